@@ -1,0 +1,51 @@
+# Shared helpers so every target gets the same flags and every test folder is wired the same way.
+
+function(ironhold_add_if_present dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()
+
+function(ironhold_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual)
+  if(IRONHOLD_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# ironhold_library(NAME DIR <dir> [DEPS ...]): a static library of every .cpp under DIR.
+function(ironhold_library name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${ARG_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${ARG_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  ironhold_warnings(${name})
+endfunction()
+
+# ironhold_test_dir(NAME DIR <dir> LABEL <label> [DEPS ...]): one GoogleTest program per folder.
+function(ironhold_test_dir name)
+  cmake_parse_arguments(ARG "" "DIR;LABEL" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  if(NOT EXISTS ${ARG_DIR}/main.cpp)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    IRONHOLD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    IRONHOLD_TEST_DIR="${ARG_DIR}"
+    IRONHOLD_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    IRONHOLD_PACKAGE_DIR="${PROJECT_BINARY_DIR}/package")
+  ironhold_warnings(${name})
+  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
+endfunction()

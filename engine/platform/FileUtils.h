@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/base/Value.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// Access to the game's package (read-only assets) and to the writable directory set by the host.
+///
+/// A relative name is looked up under each search path in order ("" first, the package root itself,
+/// then paths added with addSearchPath, e.g. "UI/"); an absolute name is used as it is.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    /// Forgets the package root, search paths and writable directory (tests).
+    static void resetInstance();
+
+    void setPackageRoot(std::string root);
+    const std::string& getPackageRoot() const { return _packageRoot; }
+
+    /// Adds a search path relative to the package root; appended unless `front` is true.
+    void addSearchPath(std::string path, bool front = false);
+    void setSearchPaths(std::vector<std::string> paths);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+
+    /// Full path of the first match along the search paths, or "" when there is none.
+    std::string fullPathForFilename(std::string_view filename) const;
+    bool isFileExist(std::string_view filename) const;
+
+    /// Whole-file reads; empty when the file is missing or unreadable.
+    std::vector<std::uint8_t> getDataFromFile(std::string_view filename) const;
+    std::string getStringFromFile(std::string_view filename) const;
+
+    /// Reads a property list whose root is a dictionary (or an array); empty on any error, with a log line.
+    ValueMap getValueMapFromFile(std::string_view filename) const;
+    ValueVector getValueVectorFromFile(std::string_view filename) const;
+
+    /// Writes a dictionary as an XML property list to a full path, atomically (temporary file + rename).
+    bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
+    /// Writes raw bytes to a full path, atomically.
+    bool writeStringToFile(std::string_view data, const std::string& fullPath) const;
+
+    /// The writable directory, always ending in '/' when set.
+    const std::string& getWritablePath() const { return _writablePath; }
+    void setWritablePath(std::string path);
+
+private:
+    std::string _packageRoot;
+    std::vector<std::string> _searchPaths{""};
+    std::string _writablePath;
+};
+
+} // namespace engine
