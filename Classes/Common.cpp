@@ -1,0 +1,54 @@
+#include "Common.h"
+
+#include <cmath>
+#include <optional>
+#include <random>
+#include <utility>
+
+namespace {
+
+constexpr std::uint32_t kModulus = 2147483647u;
+
+// minstd_rand0 is exactly the 16807 / 2^31-1 engine; seed() already maps 0 to 1.
+std::optional<std::minstd_rand0>& generatorSlot()
+{
+    static std::optional<std::minstd_rand0> generator;
+    return generator;
+}
+
+std::minstd_rand0& generator()
+{
+    auto& slot = generatorSlot();
+    if (!slot) {
+        std::random_device device;
+        slot.emplace(static_cast<std::uint32_t>(device() % kModulus));
+    }
+    return *slot;
+}
+
+} // namespace
+
+float getAngle(engine::Vec2 a, engine::Vec2 b)
+{
+    float d = std::atan((a.x - b.x) / (a.y - b.y)) * 57.29578f;
+    if (d > 0 && a.x < b.x)
+        d += 180;
+    else if (d < 0 && a.x > b.x)
+        d += 180;
+    if (d == 0 || std::isnan(d))
+        d = a.y > b.y ? 0 : 180;
+    return d - 180;
+}
+
+int random(int low, int high)
+{
+    if (high < low)
+        std::swap(low, high);
+    std::uniform_int_distribution<int> distribution(low, high);
+    return distribution(generator());
+}
+
+void seedRandom(std::uint32_t seed)
+{
+    generatorSlot().emplace(seed % kModulus);
+}

@@ -1,0 +1,34 @@
+// The library's entry point on Android: the host's System.loadLibrary lands here.
+#include "IAPJniNatives.h"
+#include "JniHostBridge.h"
+
+#include "JniUtil.h"
+
+#include "engine/base/Log.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<JniHostBridge> hostBridge;
+
+} // namespace
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
+{
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK)
+        return JNI_ERR;
+    hostBridge = std::make_unique<JniHostBridge>(vm, JniUtil::kClassPath);
+    JniUtil::setHostBridge(hostBridge.get());
+    // Without the bridge class the game still runs; it only cannot hear the version name.
+    if (jclass bridgeClass = env->FindClass(JniUtil::kClassPath)) {
+        if (!registerIAPJniNatives(env, bridgeClass))
+            engine::log("jni: cannot register the natives of %s", JniUtil::kClassPath);
+        env->DeleteLocalRef(bridgeClass);
+    } else {
+        env->ExceptionClear();
+        engine::log("jni: %s not found, version name unavailable", JniUtil::kClassPath);
+    }
+    return JNI_VERSION_1_6;
+}
