@@ -1,0 +1,231 @@
+#include "engine/platform/FileUtils.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/Plist.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+bool isAbsolute(std::string_view name) { return !name.empty() && name.front() == '/'; }
+
+std::string withSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
+/// A package name must stay inside the package; the package is ours, so this only catches slips.
+bool leavesPackage(std::string_view name)
+{
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos)
+            end = name.size();
+        if (name.substr(start, end - start) == "..")
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string errnoText() { return std::strerror(errno); }
+
+bool writeAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+/// Makes the rename itself durable; failure here is not worth failing the write over.
+void syncDirectory(const std::string& dir)
+{
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+FileUtils* FileUtils::getInstance()
+{
+    static FileUtils instance;
+    return &instance;
+}
+
+void FileUtils::resetInstance() { *getInstance() = FileUtils(); }
+
+void FileUtils::setPackageRoot(std::string root) { _packageRoot = withSlash(std::move(root)); }
+
+void FileUtils::addSearchPath(std::string path, bool front)
+{
+    path = withSlash(std::move(path));
+    if (front)
+        _searchPaths.insert(_searchPaths.begin(), std::move(path));
+    else
+        _searchPaths.push_back(std::move(path));
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths)
+{
+    _searchPaths.clear();
+    for (std::string& path : paths)
+        _searchPaths.push_back(withSlash(std::move(path)));
+}
+
+std::string FileUtils::fullPathForFilename(std::string_view filename) const
+{
+    if (filename.empty())
+        return {};
+    if (isAbsolute(filename)) {
+        std::string path(filename);
+        return isRegularFile(path) ? path : std::string();
+    }
+    if (leavesPackage(filename)) {
+        log("FileUtils: refusing \"%.*s\", it leaves the package", static_cast<int>(filename.size()), filename.data());
+        return {};
+    }
+    for (const std::string& searchPath : _searchPaths) {
+        std::string path = isAbsolute(searchPath) ? searchPath : _packageRoot + searchPath;
+        path += filename;
+        if (isRegularFile(path))
+            return path;
+    }
+    return {};
+}
+
+bool FileUtils::isFileExist(std::string_view filename) const { return !fullPathForFilename(filename).empty(); }
+
+std::string FileUtils::getStringFromFile(std::string_view filename) const
+{
+    std::string path = fullPathForFilename(filename);
+    if (path.empty())
+        return {};
+    std::ifstream in(path, std::ios::binary);
+    std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        log("FileUtils: cannot read \"%s\"", path.c_str());
+        return {};
+    }
+    return data;
+}
+
+std::vector<std::uint8_t> FileUtils::getDataFromFile(std::string_view filename) const
+{
+    std::string data = getStringFromFile(filename);
+    return {data.begin(), data.end()};
+}
+
+namespace {
+
+/// Reads a plist file and reports trouble once, with the file's name.
+Value readPlistFile(const FileUtils& files, std::string_view filename, Value::Type wanted, const char* wantedName)
+{
+    std::string name(filename);
+    std::string path = files.fullPathForFilename(filename);
+    if (path.empty()) {
+        log("Plist: \"%s\" not found", name.c_str());
+        return {};
+    }
+    std::string error;
+    Value value = parsePlist(files.getStringFromFile(path), &error);
+    if (!error.empty())
+        log("Plist: \"%s\": %s", name.c_str(), error.c_str());
+    if (value.getType() != wanted) {
+        if (error.empty())
+            log("Plist: \"%s\": the root is not %s", name.c_str(), wantedName);
+        return {};
+    }
+    return value;
+}
+
+} // namespace
+
+ValueMap FileUtils::getValueMapFromFile(std::string_view filename) const
+{
+    Value value = readPlistFile(*this, filename, Value::Type::Map, "a dictionary");
+    return std::move(value.asValueMap());
+}
+
+ValueVector FileUtils::getValueVectorFromFile(std::string_view filename) const
+{
+    Value value = readPlistFile(*this, filename, Value::Type::Vector, "an array");
+    return std::move(value.asValueVector());
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const
+{
+    return writeStringToFile(writePlist(Value(map)), fullPath);
+}
+
+bool FileUtils::writeStringToFile(std::string_view data, const std::string& fullPath) const
+{
+    // Written beside the target and renamed over it, so a crash or a full disk never leaves half a file.
+    std::string temp = fullPath + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        log("FileUtils: cannot write \"%s\": %s", fullPath.c_str(), errnoText().c_str());
+        return false;
+    }
+    // mkstemp makes the file private; the target is an ordinary file.
+    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    std::string reason = ok ? std::string() : errnoText();
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        reason = errnoText();
+    }
+    if (ok && ::rename(temp.c_str(), fullPath.c_str()) != 0) {
+        ok = false;
+        reason = errnoText();
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        log("FileUtils: cannot write \"%s\": %s", fullPath.c_str(), reason.c_str());
+        return false;
+    }
+    std::size_t slash = fullPath.rfind('/');
+    syncDirectory(slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1));
+    return true;
+}
+
+void FileUtils::setWritablePath(std::string path)
+{
+    _writablePath = withSlash(std::move(path));
+    if (_writablePath.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(_writablePath, ec);
+    if (ec)
+        log("FileUtils: cannot create the writable directory \"%s\": %s", _writablePath.c_str(), ec.message().c_str());
+}
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/platform/MissingAssets.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+std::mutex recordMutex;
+std::vector<MissingAssets::Entry> recorded;
+
+} // namespace
+
+bool MissingAssets::record(std::string_view kind, std::string_view name)
+{
+    std::lock_guard lock(recordMutex);
+    auto same = [&](const Entry& e) { return e.kind == kind && e.name == name; };
+    if (std::any_of(recorded.begin(), recorded.end(), same))
+        return false;
+    recorded.push_back({std::string(kind), std::string(name)});
+    return true;
+}
+
+std::vector<MissingAssets::Entry> MissingAssets::entries()
+{
+    std::lock_guard lock(recordMutex);
+    return recorded;
+}
+
+void MissingAssets::clear()
+{
+    std::lock_guard lock(recordMutex);
+    recorded.clear();
+}
+
+std::string MissingAssets::report()
+{
+    std::vector<Entry> all = entries();
+    if (all.empty())
+        return "missing assets: none";
+    std::string out = "missing assets: " + std::to_string(all.size());
+    for (const Entry& e : all)
+        out += "\n  " + e.kind + " " + e.name;
+    return out;
+}
+
+} // namespace engine
