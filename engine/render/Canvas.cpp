@@ -1,0 +1,353 @@
+#include "engine/render/Canvas.h"
+
+#include "engine/base/Assert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace engine {
+
+namespace {
+
+constexpr int kFixedShift = 16;
+constexpr float kFixedOne = 65536.0f;
+
+/// (x * m) / 255 for the red-blue and green-alpha pairs packed in one word, rounded.
+inline std::uint32_t scalePairs(std::uint32_t pairs, std::uint32_t m)
+{
+    std::uint32_t t = pairs * m + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+inline Pixel scalePixel(Pixel p, std::uint32_t m)
+{
+    return scalePairs(p & 0x00FF00FFu, m) | (scalePairs((p >> 8) & 0x00FF00FFu, m) << 8);
+}
+
+inline std::uint32_t mul255(std::uint32_t a, std::uint32_t b)
+{
+    std::uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+/// Per-channel multipliers of a tint, already including opacity.
+struct Modulation {
+    std::uint32_t r, g, b, a;
+
+    explicit Modulation(Tint tint)
+        : r(mul255(tint.color.r, tint.opacity)), g(mul255(tint.color.g, tint.opacity)),
+          b(mul255(tint.color.b, tint.opacity)), a(tint.opacity)
+    {
+    }
+    Pixel apply(Pixel p) const
+    {
+        return mul255(p & 0xFF, r) | mul255((p >> 8) & 0xFF, g) << 8 | mul255((p >> 16) & 0xFF, b) << 16 |
+               mul255(p >> 24, a) << 24;
+    }
+};
+
+inline void put(Pixel& dst, Pixel src)
+{
+    std::uint32_t a = src >> 24;
+    if (a == 255)
+        dst = src;
+    else if (a != 0)
+        dst = src + scalePixel(dst, 255 - a);
+}
+
+/// One horizontal run of a textured quad, stepping texel coordinates in 16.16 fixed point.
+struct Span {
+    Pixel* dst;
+    const std::uint8_t* mask;
+    int count;
+    std::int32_t u, v, du, dv;
+};
+
+template <bool Modulated, bool Masked>
+void drawSpanNearest(const Span& s, const Image& tex, const Modulation& mod)
+{
+    const Pixel* texels = tex.data();
+    const std::int32_t stride = tex.width();
+    std::int32_t u = s.u, v = s.v;
+    if (s.dv == 0) {
+        // Unrotated rows read one texel row: the common case for tiles and backgrounds.
+        const Pixel* row = texels + std::ptrdiff_t(v >> kFixedShift) * stride;
+        for (int i = 0; i < s.count; ++i, u += s.du) {
+            if constexpr (Masked) {
+                if (!s.mask[i])
+                    continue;
+            }
+            Pixel p = row[u >> kFixedShift];
+            if constexpr (Modulated)
+                p = mod.apply(p);
+            put(s.dst[i], p);
+        }
+        return;
+    }
+    for (int i = 0; i < s.count; ++i, u += s.du, v += s.dv) {
+        if constexpr (Masked) {
+            if (!s.mask[i])
+                continue;
+        }
+        Pixel p = texels[std::ptrdiff_t(v >> kFixedShift) * stride + (u >> kFixedShift)];
+        if constexpr (Modulated)
+            p = mod.apply(p);
+        put(s.dst[i], p);
+    }
+}
+
+/// Weighted mix of four premultiplied texels; weights in 0..256 summing to 256.
+inline Pixel mix4(Pixel p00, Pixel p10, Pixel p01, Pixel p11, std::uint32_t fx, std::uint32_t fy)
+{
+    std::uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+    auto channel = [&](int shift) {
+        std::uint32_t c = ((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
+                          ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
+        return ((c + 32768) >> 16) << shift;
+    };
+    return channel(0) | channel(8) | channel(16) | channel(24);
+}
+
+template <bool Masked>
+void drawSpanLinear(const Span& s, const Image& tex, const PixelRect& src, const Modulation& mod, bool modulated)
+{
+    const std::int32_t half = 1 << (kFixedShift - 1);
+    std::int32_t u = s.u, v = s.v;
+    for (int i = 0; i < s.count; ++i, u += s.du, v += s.dv) {
+        if constexpr (Masked) {
+            if (!s.mask[i])
+                continue;
+        }
+        std::int32_t su = u - half, sv = v - half;
+        int x0 = su >> kFixedShift, y0 = sv >> kFixedShift;
+        std::uint32_t fx = std::uint32_t(su >> (kFixedShift - 8)) & 0xFF;
+        std::uint32_t fy = std::uint32_t(sv >> (kFixedShift - 8)) & 0xFF;
+        int xa = std::clamp(x0, src.x, src.x + src.width - 1), xb = std::clamp(x0 + 1, src.x, src.x + src.width - 1);
+        int ya = std::clamp(y0, src.y, src.y + src.height - 1), yb = std::clamp(y0 + 1, src.y, src.y + src.height - 1);
+        Pixel p = mix4(tex.at(xa, ya), tex.at(xb, ya), tex.at(xa, yb), tex.at(xb, yb), fx, fy);
+        if (modulated)
+            p = mod.apply(p);
+        put(s.dst[i], p);
+    }
+}
+
+/// The run of x where a*x + b lies in [lo, hi), as a half-open integer range [first, last).
+void narrowRange(float a, float b, float lo, float hi, float& first, float& last)
+{
+    if (a == 0.0f) {
+        if (b < lo || b >= hi) {
+            first = 1;
+            last = 0;
+        }
+        return;
+    }
+    float x0 = (lo - b) / a, x1 = (hi - b) / a;
+    if (a < 0)
+        std::swap(x0, x1);
+    first = std::max(first, std::ceil(x0));
+    last = std::min(last, std::ceil(x1));
+}
+
+inline bool texelInside(std::int64_t u, std::int64_t v, const PixelRect& r)
+{
+    std::int64_t tu = u >> kFixedShift, tv = v >> kFixedShift;
+    return tu >= r.x && tu < r.x + r.width && tv >= r.y && tv < r.y + r.height;
+}
+
+template <class Fn>
+void forEachRowOfPoints(std::span<const Vec2> points, const PixelRect& clip, Fn fn)
+{
+    float minY = points[0].y, maxY = points[0].y;
+    for (const Vec2& p : points) {
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    int y0 = std::max(clip.y, int(std::floor(minY)));
+    int y1 = std::min(clip.y + clip.height - 1, int(std::ceil(maxY)));
+    for (int y = y0; y <= y1; ++y)
+        fn(y);
+}
+
+template <bool Masked>
+void fillRun(Pixel* dst, const std::uint8_t* mask, int count, Pixel color)
+{
+    for (int i = 0; i < count; ++i) {
+        if constexpr (Masked) {
+            if (!mask[i])
+                continue;
+        }
+        put(dst[i], color);
+    }
+}
+
+} // namespace
+
+PixelRect PixelRect::intersect(const PixelRect& o) const
+{
+    int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    int x1 = std::min(x + width, o.x + o.width), y1 = std::min(y + height, o.y + o.height);
+    if (x1 <= x0 || y1 <= y0)
+        return {x0, y0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Pixel blendOver(Pixel src, Pixel dst)
+{
+    put(dst, src);
+    return dst;
+}
+
+Canvas::Canvas(Image& target) : _target(target)
+{
+    _clips.push_back({0, 0, target.width(), target.height()});
+}
+
+void Canvas::pushClipRect(const PixelRect& rect)
+{
+    _clips.push_back(_clips.back().intersect(rect));
+}
+
+void Canvas::popClipRect()
+{
+    ENGINE_ASSERT(_clips.size() > 1, "clip rectangle stack underflow");
+    _clips.pop_back();
+}
+
+void Canvas::pushMask(const std::vector<std::uint8_t>& coverage)
+{
+    ENGINE_ASSERT(coverage.size() == std::size_t(width()) * std::size_t(height()), "mask size differs from the target");
+    std::vector<std::uint8_t> combined = coverage;
+    if (const std::uint8_t* outer = mask())
+        for (std::size_t i = 0; i < combined.size(); ++i)
+            combined[i] = combined[i] && outer[i];
+    _masks.push_back(std::move(combined));
+}
+
+void Canvas::popMask()
+{
+    ENGINE_ASSERT(!_masks.empty(), "mask stack underflow");
+    _masks.pop_back();
+}
+
+void Canvas::drawTexture(const Image& texture, const PixelRect& sourceRect, const AffineTransform& texelToTarget,
+                         Tint tint, Sampling sampling)
+{
+    PixelRect source = sourceRect.intersect({0, 0, texture.width(), texture.height()});
+    const PixelRect& clip = clipRect();
+    float det = texelToTarget.a * texelToTarget.d - texelToTarget.b * texelToTarget.c;
+    if (source.empty() || clip.empty() || tint.opacity == 0 || !(std::fabs(det) > 1e-9f))
+        return;
+    const AffineTransform inv = texelToTarget.inverted();
+    const Vec2 corners[4] = {
+        texelToTarget.apply(Vec2(float(source.x), float(source.y))),
+        texelToTarget.apply(Vec2(float(source.x + source.width), float(source.y))),
+        texelToTarget.apply(Vec2(float(source.x), float(source.y + source.height))),
+        texelToTarget.apply(Vec2(float(source.x + source.width), float(source.y + source.height))),
+    };
+    const Modulation mod(tint);
+    const bool modulated = !tint.isIdentity();
+    const std::uint8_t* maskBase = mask();
+    const float u0 = float(source.x), u1 = float(source.x + source.width);
+    const float v0 = float(source.y), v1 = float(source.y + source.height);
+    const std::int64_t dU = std::llround(double(inv.a) * kFixedOne), dV = std::llround(double(inv.b) * kFixedOne);
+
+    forEachRowOfPoints(corners, clip, [&](int y) {
+        float cy = float(y) + 0.5f;
+        float uBase = inv.a * 0.5f + inv.c * cy + inv.tx;
+        float vBase = inv.b * 0.5f + inv.d * cy + inv.ty;
+        float first = float(clip.x), last = float(clip.x + clip.width);
+        narrowRange(inv.a, uBase, u0, u1, first, last);
+        narrowRange(inv.b, vBase, v0, v1, first, last);
+        if (first >= last)
+            return;
+        int x0 = int(first), x1 = int(last) - 1;
+        std::int64_t U = std::llround((double(uBase) + double(inv.a) * x0) * kFixedOne);
+        std::int64_t V = std::llround((double(vBase) + double(inv.b) * x0) * kFixedOne);
+        // Rounding can put an end pixel one texel outside; trim so every read stays in the source.
+        while (x0 <= x1 && !texelInside(U, V, source)) {
+            ++x0;
+            U += dU;
+            V += dV;
+        }
+        while (x0 <= x1 && !texelInside(U + dU * (x1 - x0), V + dV * (x1 - x0), source))
+            --x1;
+        if (x0 > x1)
+            return;
+        Span span{_target.row(y) + x0, maskBase ? maskBase + std::size_t(y) * std::size_t(width()) + x0 : nullptr,
+                  x1 - x0 + 1, std::int32_t(U), std::int32_t(V), std::int32_t(dU), std::int32_t(dV)};
+        if (sampling == Sampling::Linear) {
+            if (maskBase)
+                drawSpanLinear<true>(span, texture, source, mod, modulated);
+            else
+                drawSpanLinear<false>(span, texture, source, mod, modulated);
+        } else if (maskBase) {
+            if (modulated)
+                drawSpanNearest<true, true>(span, texture, mod);
+            else
+                drawSpanNearest<false, true>(span, texture, mod);
+        } else {
+            if (modulated)
+                drawSpanNearest<true, false>(span, texture, mod);
+            else
+                drawSpanNearest<false, false>(span, texture, mod);
+        }
+    });
+}
+
+void Canvas::fillRect(const Rect& rect, const AffineTransform& localToTarget, Pixel color)
+{
+    const Vec2 corners[4] = {
+        localToTarget.apply(Vec2(rect.getMinX(), rect.getMinY())),
+        localToTarget.apply(Vec2(rect.getMaxX(), rect.getMinY())),
+        localToTarget.apply(Vec2(rect.getMaxX(), rect.getMaxY())),
+        localToTarget.apply(Vec2(rect.getMinX(), rect.getMaxY())),
+    };
+    fillPolygon(corners, color);
+}
+
+void Canvas::fillPolygon(std::span<const Vec2> points, Pixel color)
+{
+    const PixelRect& clip = clipRect();
+    if (points.size() < 3 || clip.empty() || (color >> 24) == 0)
+        return;
+    struct Crossing {
+        float x;
+        int winding;
+    };
+    std::vector<Crossing> crossings;
+    const std::uint8_t* maskBase = mask();
+    forEachRowOfPoints(points, clip, [&](int y) {
+        float cy = float(y) + 0.5f;
+        crossings.clear();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            Vec2 a = points[i], b = points[(i + 1) % points.size()];
+            if (a.y == b.y)
+                continue;
+            int winding = a.y < b.y ? 1 : -1;
+            if (a.y > b.y)
+                std::swap(a, b);
+            if (cy < a.y || cy >= b.y)
+                continue;
+            crossings.push_back({a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y), winding});
+        }
+        std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+        int winding = 0;
+        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+            winding += crossings[i].winding;
+            if (winding == 0)
+                continue;
+            int x0 = std::max(clip.x, int(std::ceil(crossings[i].x - 0.5f)));
+            int x1 = std::min(clip.x + clip.width, int(std::ceil(crossings[i + 1].x - 0.5f)));
+            if (x1 <= x0)
+                continue;
+            Pixel* dst = _target.row(y) + x0;
+            if (maskBase)
+                fillRun<true>(dst, maskBase + std::size_t(y) * std::size_t(width()) + x0, x1 - x0, color);
+            else
+                fillRun<false>(dst, nullptr, x1 - x0, color);
+        }
+    });
+}
+
+} // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/render/Image.h"
+
+#include "engine/base/Log.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <bit>
+#include <climits>
+#include <fstream>
+
+static_assert(std::endian::native == std::endian::little, "pixels are packed for little-endian hosts");
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+std::uint8_t mulDiv255(unsigned a, unsigned b)
+{
+    unsigned t = a * b + 128;
+    return std::uint8_t((t + (t >> 8)) >> 8);
+}
+
+void appendBytes(void* context, void* data, int size)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+} // namespace
+
+Pixel premultiply(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+{
+    return packPixel(mulDiv255(r, a), mulDiv255(g, a), mulDiv255(b, a), a);
+}
+
+Image::Image(int width, int height, Pixel fill)
+    : _width(width > 0 ? width : 0), _height(height > 0 ? height : 0),
+      _pixels(std::size_t(_width) * std::size_t(_height), fill)
+{
+}
+
+void Image::fill(Pixel p)
+{
+    std::fill(_pixels.begin(), _pixels.end(), p);
+}
+
+bool Image::initWithImageData(const std::uint8_t* data, std::size_t size)
+{
+    *this = Image();
+    if (!data || size == 0 || size > std::size_t(INT_MAX))
+        return false;
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, int(size), &w, &h, &channels) || w > kMaxSide || h > kMaxSide)
+        return false;
+    stbi_uc* decoded = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
+    if (!decoded)
+        return false;
+    *this = Image(w, h);
+    const stbi_uc* p = decoded;
+    for (Pixel& out : _pixels) {
+        out = premultiply(p[0], p[1], p[2], p[3]);
+        p += 4;
+    }
+    stbi_image_free(decoded);
+    return true;
+}
+
+std::vector<std::uint8_t> Image::encodePNG() const
+{
+    std::vector<std::uint8_t> out;
+    if (empty())
+        return out;
+    std::vector<std::uint8_t> straight(_pixels.size() * 4);
+    std::uint8_t* q = straight.data();
+    for (Pixel p : _pixels) {
+        unsigned a = pixelA(p);
+        auto unmul = [a](unsigned c) { return std::uint8_t(a == 0 ? 0 : std::min(255u, (c * 255 + a / 2) / a)); };
+        q[0] = unmul(pixelR(p));
+        q[1] = unmul(pixelG(p));
+        q[2] = unmul(pixelB(p));
+        q[3] = std::uint8_t(a);
+        q += 4;
+    }
+    if (!stbi_write_png_to_func(appendBytes, &out, _width, _height, 4, straight.data(), _width * 4))
+        out.clear();
+    return out;
+}
+
+bool Image::saveToPNG(const std::string& fullPath) const
+{
+    std::vector<std::uint8_t> png = encodePNG();
+    if (png.empty()) {
+        log("Image: nothing to write to %s", fullPath.c_str());
+        return false;
+    }
+    std::ofstream file(fullPath, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    if (!file) {
+        log("Image: could not write %s", fullPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

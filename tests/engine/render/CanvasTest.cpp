@@ -1,0 +1,205 @@
+#include "engine/render/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using engine::Canvas;
+using engine::Image;
+using engine::Pixel;
+using engine::PixelRect;
+
+const Pixel kRed = engine::packPixel(255, 0, 0, 255);
+const Pixel kHalfBlue = engine::premultiply(0, 0, 255, 128);
+
+/// A texture whose every texel is different, so a misplaced read shows.
+Image numberedTexture(int w, int h)
+{
+    Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.set(x, y, engine::packPixel(std::uint8_t(x * 16 + 1), std::uint8_t(y * 16 + 1), 7, 255));
+    return image;
+}
+
+engine::AffineTransform translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
+
+int countPixels(const Image& image, Pixel p)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.at(x, y) == p;
+    return n;
+}
+
+TEST(Canvas, BlendIsSourceOverOnPremultipliedPixels)
+{
+    struct Case {
+        Pixel src, dst, expected;
+    };
+    const Case cases[] = {
+        {kRed, engine::packPixel(0, 0, 255, 255), kRed},                                   // opaque replaces
+        {0, engine::packPixel(1, 2, 3, 4), engine::packPixel(1, 2, 3, 4)},                 // clear keeps
+        {kHalfBlue, engine::packPixel(255, 255, 255, 255), engine::packPixel(127, 127, 255, 255)},
+        {kHalfBlue, 0, kHalfBlue},
+        {engine::packPixel(0, 0, 0, 128), engine::packPixel(200, 100, 50, 255), engine::packPixel(100, 50, 25, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.src << " over " << c.dst);
+        EXPECT_EQ(engine::blendOver(c.src, c.dst), c.expected);
+    }
+}
+
+TEST(Canvas, TranslatedTextureCopiesEveryTexelOnce)
+{
+    Image tex = numberedTexture(4, 3);
+    Image target(10, 10);
+    Canvas canvas(target);
+    canvas.drawTexture(tex, {0, 0, 4, 3}, translate(2, 5));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            bool inside = x >= 2 && x < 6 && y >= 5 && y < 8;
+            EXPECT_EQ(target.at(x, y), inside ? tex.at(x - 2, y - 5) : 0u) << x << "," << y;
+        }
+}
+
+TEST(Canvas, QuarterTurnMapsTexelsExactly)
+{
+    // Turning 90 degrees clockwise on screen: texel (u, v) lands at (h - 1 - v, u).
+    Image tex = numberedTexture(3, 2);
+    Image target(2, 3);
+    Canvas canvas(target);
+    canvas.drawTexture(tex, {0, 0, 3, 2}, {0, 1, -1, 0, 2, 0});
+    for (int v = 0; v < 2; ++v)
+        for (int u = 0; u < 3; ++u)
+            EXPECT_EQ(target.at(1 - v, u), tex.at(u, v)) << u << "," << v;
+}
+
+TEST(Canvas, AbuttingRotatedQuadsNeitherOverlapNorLeaveGaps)
+{
+    // Two half-transparent quads sharing an edge at an odd angle: a pixel drawn twice would be darker,
+    // a pixel missed would stay clear.
+    Image tex(1, 1, kHalfBlue);
+    Image target(64, 64);
+    Canvas canvas(target);
+    const float c = 0.8660254f, s = 0.5f;
+    for (int i = 0; i < 2; ++i) {
+        engine::AffineTransform t{c * 20, s * 20, -s * 30, c * 30, 30, 8};
+        engine::AffineTransform shifted{t.a, t.b, t.c, t.d, t.tx + t.a * float(i), t.ty + t.b * float(i)};
+        canvas.drawTexture(tex, {0, 0, 1, 1}, shifted);
+    }
+    int drawn = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            Pixel p = target.at(x, y);
+            ASSERT_TRUE(p == 0 || p == kHalfBlue) << "pixel " << x << "," << y << " drawn twice";
+            drawn += p == kHalfBlue;
+        }
+    EXPECT_NEAR(drawn, 2 * 20 * 30, 40);
+}
+
+TEST(Canvas, QuadsHangingOffEveryEdgeStayInsideTarget)
+{
+    Image tex = numberedTexture(8, 8);
+    Image target(16, 16);
+    Canvas canvas(target);
+    for (float angle : {0.0f, 0.3f, 1.2f, 2.9f, 4.4f})
+        for (engine::Vec2 p : {engine::Vec2{-6, -6}, engine::Vec2{12, -3}, engine::Vec2{13, 13}, engine::Vec2{-5, 12}}) {
+            float c = std::cos(angle) * 3, s = std::sin(angle) * 3;
+            canvas.drawTexture(tex, {0, 0, 8, 8}, {c, s, -s, c, p.x, p.y}, {}, engine::Sampling::Linear);
+            canvas.drawTexture(tex, {0, 0, 8, 8}, {c, s, -s, c, p.x, p.y});
+        }
+    EXPECT_GT(16 * 16 - countPixels(target, 0), 0);
+}
+
+TEST(Canvas, SourceRectLimitsTheTexelsRead)
+{
+    Image tex = numberedTexture(6, 6);
+    Image target(6, 6);
+    Canvas canvas(target);
+    // Enlarged 3x: a 2x2 source window covers 6x6 pixels and never reads its neighbours.
+    canvas.drawTexture(tex, {2, 3, 2, 2}, {3, 0, 0, 3, -6, -9});
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(target.at(x, y), tex.at(2 + x / 3, 3 + y / 3)) << x << "," << y;
+}
+
+TEST(Canvas, TintAndOpacityScalePremultipliedChannels)
+{
+    Image tex(1, 1, engine::packPixel(200, 100, 255, 255));
+    Image target(1, 1);
+    Canvas canvas(target);
+    canvas.drawTexture(tex, {0, 0, 1, 1}, translate(0, 0), {{255, 0, 128}, 128});
+    Pixel p = target.at(0, 0);
+    EXPECT_EQ(engine::pixelR(p), 100);
+    EXPECT_EQ(engine::pixelG(p), 0);
+    EXPECT_EQ(engine::pixelB(p), 64);
+    EXPECT_EQ(engine::pixelA(p), 128);
+}
+
+TEST(Canvas, ClipRectanglesNestAndPop)
+{
+    Image target(8, 8);
+    Canvas canvas(target);
+    canvas.pushClipRect({2, 2, 4, 4});
+    canvas.pushClipRect({4, 0, 8, 8});
+    canvas.fillRect({0, 0, 8, 8}, {}, kRed);
+    EXPECT_EQ(countPixels(target, kRed), 2 * 4);
+    canvas.popClipRect();
+    canvas.fillRect({0, 0, 8, 8}, {}, kRed);
+    EXPECT_EQ(countPixels(target, kRed), 16);
+    canvas.popClipRect();
+    canvas.fillRect({0, 0, 8, 8}, {}, kRed);
+    EXPECT_EQ(countPixels(target, kRed), 64);
+}
+
+TEST(Canvas, MasksCombineWithTheOuterMask)
+{
+    Image target(4, 1);
+    Canvas canvas(target);
+    canvas.pushMask({1, 1, 0, 1});
+    canvas.pushMask({0, 1, 1, 1});
+    Image tex(1, 1, kRed);
+    canvas.drawTexture(tex, {0, 0, 1, 1}, {4, 0, 0, 1, 0, 0});
+    EXPECT_EQ(target.at(0, 0), 0u);
+    EXPECT_EQ(target.at(1, 0), kRed);
+    EXPECT_EQ(target.at(2, 0), 0u);
+    EXPECT_EQ(target.at(3, 0), kRed);
+    canvas.popMask();
+    canvas.fillRect({0, 0, 4, 1}, {}, engine::packPixel(0, 255, 0, 255));
+    EXPECT_EQ(target.at(0, 0), engine::packPixel(0, 255, 0, 255));
+    EXPECT_EQ(target.at(2, 0), 0u);
+}
+
+TEST(Canvas, PolygonFillUsesNonZeroWindingAndPixelCentres)
+{
+    Image target(10, 10);
+    Canvas canvas(target);
+    // A square traced twice in the same direction stays filled (non-zero), with exact edges.
+    const engine::Vec2 square[] = {{1, 1}, {9, 1}, {9, 9}, {1, 9}, {1, 1}, {9, 1}, {9, 9}, {1, 9}};
+    canvas.fillPolygon(square, kRed);
+    EXPECT_EQ(countPixels(target, kRed), 64);
+    EXPECT_EQ(target.at(0, 0), 0u);
+    EXPECT_EQ(target.at(1, 1), kRed);
+    EXPECT_EQ(target.at(9, 9), 0u);
+}
+
+TEST(Canvas, DegenerateAndEmptyInputsDrawNothing)
+{
+    Image tex = numberedTexture(2, 2);
+    Image target(4, 4);
+    Canvas canvas(target);
+    canvas.drawTexture(tex, {0, 0, 2, 2}, {0, 0, 0, 0, 1, 1});
+    canvas.drawTexture(tex, {5, 5, 2, 2}, translate(0, 0));
+    canvas.drawTexture(Image(), {0, 0, 2, 2}, translate(0, 0));
+    const engine::Vec2 line[] = {{0, 0}, {3, 3}};
+    canvas.fillPolygon(line, kRed);
+    EXPECT_EQ(countPixels(target, 0), 16);
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#include "engine/render/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using engine::Image;
+
+TEST(Image, PngRoundTripKeepsPremultipliedPixels)
+{
+    Image image(3, 2);
+    image.set(0, 0, engine::premultiply(255, 0, 0, 255));
+    image.set(1, 0, engine::premultiply(10, 200, 30, 128));
+    image.set(2, 0, engine::premultiply(255, 255, 255, 1));
+    image.set(0, 1, engine::premultiply(0, 0, 0, 0));
+    image.set(1, 1, engine::premultiply(90, 60, 30, 254));
+    image.set(2, 1, engine::premultiply(1, 2, 3, 64));
+    std::vector<std::uint8_t> png = image.encodePNG();
+    ASSERT_FALSE(png.empty());
+    Image back;
+    ASSERT_TRUE(back.initWithImageData(png.data(), png.size()));
+    ASSERT_EQ(back.width(), 3);
+    ASSERT_EQ(back.height(), 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            engine::Pixel a = image.at(x, y), b = back.at(x, y);
+            EXPECT_EQ(engine::pixelA(a), engine::pixelA(b));
+            EXPECT_NEAR(engine::pixelR(a), engine::pixelR(b), 1) << x << "," << y;
+            EXPECT_NEAR(engine::pixelG(a), engine::pixelG(b), 1) << x << "," << y;
+            EXPECT_NEAR(engine::pixelB(a), engine::pixelB(b), 1) << x << "," << y;
+        }
+}
+
+TEST(Image, BytesThatAreNoPictureLeaveAnEmptyImage)
+{
+    const std::vector<std::vector<std::uint8_t>> inputs = {
+        {},
+        {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'},
+        {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'},  // truncated header
+    };
+    for (const auto& bytes : inputs) {
+        Image image(2, 2);
+        EXPECT_FALSE(image.initWithImageData(bytes.data(), bytes.size()));
+        EXPECT_TRUE(image.empty());
+    }
+}
+
+TEST(Image, StraightAlphaIsPremultipliedOnDecode)
+{
+    EXPECT_EQ(engine::premultiply(255, 128, 0, 128), engine::packPixel(128, 64, 0, 128));
+    EXPECT_EQ(engine::premultiply(255, 255, 255, 0), 0u);
+}
+
+} // namespace
