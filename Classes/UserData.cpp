@@ -1,0 +1,567 @@
+#include "UserData.h"
+
+#include "GameEvent.h"
+#include "JniUtil.h"
+#include "Sys.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Plist.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <system_error>
+
+namespace {
+
+constexpr int kSceneCount = 10;
+constexpr int kPropCount = 4;
+constexpr int kEnemyKinds = 21;
+constexpr int kCupCount = 51;
+constexpr int kGunCount = 6;
+constexpr int kFortCount = 8;
+constexpr int kAbilityCount = 5;
+constexpr int kSlotCount = 3;
+constexpr int kTrackedTypes = 100;
+constexpr int kThresholdTypes = 30;
+constexpr int kMaxGunLevel = 5;
+constexpr int kMaxAbilityLevel = 5;
+constexpr int kMaxFortLimitLevel = 76;
+constexpr int kFortLimitAbility = 5;
+constexpr int kHeatFort = 2;
+
+std::unique_ptr<UserData>& instanceSlot()
+{
+    static std::unique_ptr<UserData> instance;
+    return instance;
+}
+
+int stagesOfScene(int scene) { return scene == 1 ? 2 : scene == 2 ? 6 : 8; }
+
+/// 1-based element of a list, or null outside it.
+template <class List>
+auto element(List& list, int id) -> decltype(&list[0])
+{
+    return id >= 1 && id <= static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(id - 1)] : nullptr;
+}
+
+bool inRange(int id, int low, int high) { return id >= low && id <= high; }
+
+std::vector<int> intList(const engine::Value& value)
+{
+    std::vector<int> list;
+    for (const engine::Value& item : value.asValueVector())
+        list.push_back(item.asInt());
+    return list;
+}
+
+engine::Value listValue(const std::vector<int>& list)
+{
+    engine::ValueVector values;
+    for (int item : list)
+        values.emplace_back(item);
+    return values;
+}
+
+bool isList(const engine::Value& value) { return value.getType() == engine::Value::Type::Vector; }
+
+std::optional<int> unlockStar(int id, bool isGun)
+{
+    Sys* sys = Sys::getInstance();
+    if (isGun) {
+        if (const SysGun* gun = sys->getGunById(id))
+            return gun->unlockStar;
+    } else if (const SysFort* fort = sys->getFortById(id)) {
+        return fort->unlockStar;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+UserData* UserData::getInstance()
+{
+    auto& instance = instanceSlot();
+    if (!instance) {
+        Sys::getInstance();
+        instance.reset(new UserData());
+        instance->loadData();
+    }
+    return instance.get();
+}
+
+void UserData::destroyInstance() { instanceSlot().reset(); }
+
+UserData::UserData() { resetToDefaults(); }
+
+void UserData::resetToDefaults()
+{
+    _gold = 100;
+    _userPackage = 0;
+    _buyStars = 0;
+    _luckyId = 0;
+    _mapStar.clear();
+    for (int scene = 1; scene <= kSceneCount; ++scene)
+        _mapStar.emplace_back(static_cast<std::size_t>(stagesOfScene(scene)), 0);
+    _props.assign(kPropCount, 0);
+    _kills.assign(kEnemyKinds, 0);
+    _cups.assign(kCupCount, -1);
+    _guns.assign(kGunCount, 0);
+    _guns[0] = 1;
+    _forts.assign(kFortCount, 0);
+    _forts[0] = 1;
+    _abilitys.assign(kAbilityCount, 1);
+    _gunsEq = {1, 0, 0};
+    _fortsEq = {1, 0, 0};
+    _trackedCup.assign(kTrackedTypes, 0);
+    _cupThresholds.assign(kThresholdTypes, {});
+}
+
+std::string UserData::getFilePath() const
+{
+    return engine::FileUtils::getInstance()->getWritablePath() + kFileName;
+}
+
+void UserData::loadData() { load(true); }
+
+std::unique_ptr<UserData> UserData::inspect()
+{
+    std::unique_ptr<UserData> profile(new UserData());
+    profile->load(false);
+    return profile;
+}
+
+void UserData::load(bool repairDamaged)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = getFilePath();
+    if (!files->isFileExist(path))
+        saveData();
+
+    std::string error;
+    engine::Value root = engine::parsePlist(files->getStringFromFile(path), &error);
+    const bool isDictionary = root.getType() == engine::Value::Type::Map;
+    if (!isDictionary && error.empty())
+        error = "the root is not a dictionary";
+    // Whatever could still be read is kept; a file with no dictionary at all leaves the defaults.
+    if (isDictionary)
+        applyStored(root.asValueMap());
+    if (!error.empty()) {
+        if (!repairDamaged)
+            engine::log("UserData: \"%s\" cannot be read (%s); showing what could be read", kFileName, error.c_str());
+        else if (moveDamagedFileAside(error))
+            saveData();
+    }
+    initCup();
+}
+
+bool UserData::moveDamagedFileAside(const std::string& reason) const
+{
+    const std::string path = getFilePath();
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = path + ".damaged-" + std::to_string(n);
+        if (std::filesystem::exists(aside, ec))
+            continue;
+        std::filesystem::rename(path, aside, ec);
+        if (ec) {
+            engine::log("UserData: \"%s\" cannot be read (%s) nor moved aside (%s); it is left as it is",
+                        kFileName, reason.c_str(), ec.message().c_str());
+            return false;
+        }
+        engine::log("UserData: \"%s\" cannot be read (%s); kept as \"%s\", continuing with what could be read",
+                    kFileName, reason.c_str(), std::filesystem::path(aside).filename().c_str());
+        return true;
+    }
+    engine::log("UserData: \"%s\" cannot be read (%s) and too many damaged copies exist; it is left as it is",
+                kFileName, reason.c_str());
+    return false;
+}
+
+void UserData::applyStored(const engine::ValueMap& stored)
+{
+    _gold = engine::valueAt(stored, "gold").asInt();
+    _userPackage = engine::valueAt(stored, "userPackage").asInt();
+    _buyStars = engine::valueAt(stored, "buyStars").asInt();
+    _luckyId = engine::valueAt(stored, "luckyId").asInt();
+
+    const engine::Value& mapStar = engine::valueAt(stored, "mapStar");
+    if (isList(mapStar)) {
+        _mapStar.clear();
+        for (const engine::Value& scene : mapStar.asValueVector())
+            _mapStar.push_back(intList(scene));
+    }
+    const engine::Value& props = engine::valueAt(stored, "props");
+    if (isList(props)) {
+        const engine::ValueVector& counts = props.asValueVector();
+        for (std::size_t i = 0; i < _props.size() && i < counts.size(); ++i)
+            _props[i] = counts[i].asInt();
+    }
+    const std::pair<const char*, std::vector<int>*> lists[] = {
+        {"kills", &_kills}, {"cups", &_cups},     {"guns", &_guns},     {"forts", &_forts},
+        {"abilitys", &_abilitys}, {"gunsEq", &_gunsEq}, {"fortsEq", &_fortsEq},
+    };
+    for (auto [key, list] : lists) {
+        const engine::Value& value = engine::valueAt(stored, key);
+        if (isList(value))
+            *list = intList(value);
+    }
+}
+
+engine::ValueMap UserData::toValueMap() const
+{
+    engine::ValueVector mapStar;
+    for (const std::vector<int>& scene : _mapStar)
+        mapStar.push_back(listValue(scene));
+    return {
+        {"gold", _gold},
+        {"userPackage", _userPackage},
+        {"buyStars", _buyStars},
+        {"luckyId", _luckyId},
+        {"mapStar", std::move(mapStar)},
+        {"props", listValue(_props)},
+        {"kills", listValue(_kills)},
+        {"cups", listValue(_cups)},
+        {"guns", listValue(_guns)},
+        {"forts", listValue(_forts)},
+        {"abilitys", listValue(_abilitys)},
+        {"gunsEq", listValue(_gunsEq)},
+        {"fortsEq", listValue(_fortsEq)},
+    };
+}
+
+bool UserData::saveData() const
+{
+    return engine::FileUtils::getInstance()->writeValueMapToFile(toValueMap(), getFilePath());
+}
+
+void UserData::addGold(int n)
+{
+    _gold += n;
+    GameEvent::dispatch(GameEvent::DC_Gold, n);
+}
+
+bool UserData::subGold(int n, int reason)
+{
+    if (_gold < n)
+        return false;
+    _gold -= n;
+    GameEvent::dispatch(GameEvent::DC_Gold, n);
+    JniUtil::payGold(n, _gold, reason);
+    return true;
+}
+
+int UserData::getPropsCnt(int id)
+{
+    int* count = inRange(id, 1, kPropCount) ? element(_props, id) : nullptr;
+    if (!count)
+        return 0;
+    if (*count < 0)
+        *count = 0;
+    return *count;
+}
+
+void UserData::addProps(int id, int n)
+{
+    int* count = inRange(id, 1, kPropCount) ? element(_props, id) : nullptr;
+    if (!count)
+        return;
+    *count += n;
+    GameEvent::dispatch(GameEvent::DC_Prop, n);
+}
+
+bool UserData::subProps(int id, int n)
+{
+    int* count = inRange(id, 1, kPropCount) ? element(_props, id) : nullptr;
+    if (!count || *count < n)
+        return false;
+    *count -= n;
+    GameEvent::dispatch(GameEvent::DC_Prop, n);
+    return true;
+}
+
+int UserData::getStars() const
+{
+    int stars = _buyStars;
+    for (const std::vector<int>& scene : _mapStar)
+        stars = std::accumulate(scene.begin(), scene.end(), stars);
+    return stars;
+}
+
+void UserData::addStars(int n)
+{
+    _buyStars += n;
+    GameEvent::dispatch(GameEvent::DC_Star, n);
+}
+
+int UserData::getStarsBySceneId(int scene) const
+{
+    std::vector<int> stars = getMapStar(scene);
+    return std::accumulate(stars.begin(), stars.end(), 0);
+}
+
+int UserData::getMapCnt(int scene) const
+{
+    const std::vector<int>* stages = inRange(scene, 1, kSceneCount) ? element(_mapStar, scene) : nullptr;
+    return stages ? static_cast<int>(stages->size()) : 0;
+}
+
+int UserData::getMapStar(int scene, int stage) const
+{
+    const std::vector<int>* stages = inRange(scene, 1, kSceneCount) ? element(_mapStar, scene) : nullptr;
+    const int* stars = stages ? element(*stages, stage) : nullptr;
+    return stars ? *stars : 0;
+}
+
+std::vector<int> UserData::getMapStar(int scene) const
+{
+    const std::vector<int>* stages = inRange(scene, 1, kSceneCount) ? element(_mapStar, scene) : nullptr;
+    return stages ? *stages : std::vector<int>();
+}
+
+void UserData::setMapStar(int scene, int stage, int stars)
+{
+    std::vector<int>* stages = inRange(scene, 1, kSceneCount) ? element(_mapStar, scene) : nullptr;
+    int* stored = stages ? element(*stages, stage) : nullptr;
+    if (stored)
+        *stored = std::max(*stored, std::min(stars, 3));
+}
+
+int UserData::getNextMapId(int scene) const
+{
+    const std::vector<int>* stages = inRange(scene, 1, kSceneCount) ? element(_mapStar, scene) : nullptr;
+    if (!stages)
+        return -1;
+    auto unplayed = std::find(stages->begin(), stages->end(), 0);
+    return static_cast<int>(unplayed == stages->end() ? stages->size() : unplayed - stages->begin() + 1);
+}
+
+int UserData::getNextSceneId() const
+{
+    for (std::size_t scene = 0; scene < _mapStar.size(); ++scene)
+        if (std::find(_mapStar[scene].begin(), _mapStar[scene].end(), 0) != _mapStar[scene].end())
+            return static_cast<int>(scene + 1);
+    return static_cast<int>(_mapStar.size() + 1);
+}
+
+bool UserData::isSceneClear(int scene) const
+{
+    const std::vector<int>* stages = inRange(scene, 1, kSceneCount) ? element(_mapStar, scene) : nullptr;
+    return stages && std::find(stages->begin(), stages->end(), 0) == stages->end();
+}
+
+std::vector<int> UserData::unlockByStars(std::vector<int>& levels, bool isGun)
+{
+    const int stars = getStars();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        std::optional<int> needed = levels[i] == 0 ? unlockStar(static_cast<int>(i + 1), isGun) : std::nullopt;
+        if (needed && *needed <= stars)
+            levels[i] = 1;
+    }
+    return levels;
+}
+
+int UserData::firstUnlockable(const std::vector<int>& levels, bool isGun) const
+{
+    const int stars = getStars();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        std::optional<int> needed = levels[i] == 0 ? unlockStar(static_cast<int>(i + 1), isGun) : std::nullopt;
+        if (needed && *needed <= stars)
+            return static_cast<int>(i + 1);
+    }
+    return 0;
+}
+
+std::vector<int> UserData::getGuns() { return unlockByStars(_guns, true); }
+
+std::vector<int> UserData::getForts() { return unlockByStars(_forts, false); }
+
+int UserData::isGetNewGun() const { return firstUnlockable(_guns, true); }
+
+int UserData::isGetNewFort() const { return firstUnlockable(_forts, false); }
+
+bool UserData::getNewGunStatus() const { return std::count(_guns.begin(), _guns.end(), 0) > 0; }
+
+bool UserData::getNewFortStatus() const { return std::count(_forts.begin(), _forts.end(), 0) > 0; }
+
+int UserData::getGunLevel(int id) const
+{
+    const int* level = element(_guns, id);
+    return level ? *level : 0;
+}
+
+void UserData::addGuns(int id, bool toMax)
+{
+    if (int* level = inRange(id, 1, kGunCount) ? element(_guns, id) : nullptr)
+        *level = toMax ? kMaxGunLevel : *level + 1;
+}
+
+void UserData::addForts(int id)
+{
+    if (int* level = inRange(id, 1, kFortCount) ? element(_forts, id) : nullptr)
+        ++*level;
+}
+
+void UserData::addAbilitys(int id, bool toMax)
+{
+    int* level = inRange(id, 1, kAbilityCount) ? element(_abilitys, id) : nullptr;
+    if (!level)
+        return;
+    if (toMax)
+        *level = id == kFortLimitAbility ? kMaxFortLimitLevel : kMaxAbilityLevel;
+    else
+        ++*level;
+}
+
+int UserData::getAbilitysById(int id) const
+{
+    const int* level = inRange(id, 1, kAbilityCount) ? element(_abilitys, id) : nullptr;
+    return level ? *level : 0;
+}
+
+void UserData::unLockHeatFort()
+{
+    int* level = element(_forts, kHeatFort);
+    if (level && *level == 0)
+        *level = 1;
+}
+
+bool UserData::equipGuns(int slot, int gunId)
+{
+    int* entry = inRange(slot, 1, kSlotCount) && inRange(gunId, 0, kGunCount) ? element(_gunsEq, slot) : nullptr;
+    if (!entry)
+        return false;
+    const int previous = *entry;
+    *entry = gunId;
+    if (std::all_of(_gunsEq.begin(), _gunsEq.end(), [](int id) { return id == 0; })) {
+        *entry = previous;
+        return false;
+    }
+    return true;
+}
+
+bool UserData::equipForts(int slot, int fortId)
+{
+    int* entry = inRange(slot, 1, kSlotCount) && inRange(fortId, 1, kFortCount) ? element(_fortsEq, slot) : nullptr;
+    if (!entry)
+        return false;
+    *entry = fortId;
+    return true;
+}
+
+void UserData::removeGuns(int gunId) { std::replace(_gunsEq.begin(), _gunsEq.end(), gunId, 0); }
+
+void UserData::removeForts(int fortId) { std::replace(_fortsEq.begin(), _fortsEq.end(), fortId, 0); }
+
+bool UserData::insertAtFront(std::vector<int>& slots, std::size_t removed, int id)
+{
+    slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(removed));
+    slots.insert(slots.begin(), id);
+    return true;
+}
+
+bool UserData::quickEquipGuns(int gunId)
+{
+    if (!inRange(gunId, 0, kGunCount) || _gunsEq.empty())
+        return false;
+    auto empty = std::find(_gunsEq.begin(), _gunsEq.end(), 0);
+    auto removed = empty != _gunsEq.end() ? empty : std::min_element(_gunsEq.begin(), _gunsEq.end());
+    return insertAtFront(_gunsEq, static_cast<std::size_t>(removed - _gunsEq.begin()), gunId);
+}
+
+bool UserData::quickEquipFort(int fortId)
+{
+    if (!inRange(fortId, 0, kFortCount) || _fortsEq.empty())
+        return false;
+    for (std::size_t i = 0; i < _fortsEq.size(); ++i) {
+        if (_fortsEq[i] == fortId)
+            return false;
+        if (_fortsEq[i] == 0)
+            return insertAtFront(_fortsEq, i, fortId);
+    }
+    auto smallest = std::min_element(_fortsEq.begin(), _fortsEq.end());
+    return insertAtFront(_fortsEq, static_cast<std::size_t>(smallest - _fortsEq.begin()), fortId);
+}
+
+void UserData::addKill(int enemyId, int n)
+{
+    if (int* kills = inRange(enemyId, 1, kEnemyKinds) ? element(_kills, enemyId) : nullptr)
+        *kills += n;
+}
+
+int UserData::getKillById(int enemyId) const
+{
+    const int* kills = element(_kills, enemyId);
+    return kills ? *kills : 0;
+}
+
+void UserData::initCup()
+{
+    Sys* sys = Sys::getInstance();
+    _trackedCup.assign(kTrackedTypes, 0);
+    for (int id = 1; id <= kCupCount; ++id) {
+        const SysCup* cup = sys->getCupById(id);
+        int* tracked = cup && inRange(cup->type, 1, kTrackedTypes) ? element(_trackedCup, cup->type) : nullptr;
+        if (!tracked || getKillById(cup->type) >= cup->kills)
+            continue;
+        const SysCup* current = *tracked > 0 ? sys->getCupById(*tracked) : nullptr;
+        if (current && current->kills <= cup->kills)
+            continue;
+        *tracked = id;
+    }
+    _cupThresholds.assign(kThresholdTypes, {});
+    for (int id = 1; id <= kCupCount; ++id) {
+        const SysCup* cup = sys->getCupById(id);
+        if (std::map<int, int>* thresholds = cup ? element(_cupThresholds, cup->type) : nullptr)
+            (*thresholds)[id] = cup->kills;
+    }
+}
+
+std::vector<int> UserData::getCups()
+{
+    Sys* sys = Sys::getInstance();
+    for (std::size_t i = 0; i < _cups.size(); ++i) {
+        const SysCup* cup = _cups[i] == -1 ? sys->getCupById(static_cast<int>(i + 1)) : nullptr;
+        if (cup && getKillById(cup->type) >= cup->kills)
+            _cups[i] = 0;
+    }
+    return _cups;
+}
+
+bool UserData::setCup(int cupId)
+{
+    int* state = inRange(cupId, 1, kCupCount) ? element(_cups, cupId) : nullptr;
+    if (!state || *state >= 1)
+        return false;
+    ++*state;
+    return true;
+}
+
+int UserData::getTrackedCup(int enemyType) const
+{
+    const int* tracked = element(_trackedCup, enemyType);
+    return tracked ? *tracked : 0;
+}
+
+void UserData::setTrackedCup(int enemyType, int cupId)
+{
+    if (int* tracked = element(_trackedCup, enemyType))
+        *tracked = cupId;
+}
+
+const std::map<int, int>& UserData::getCupThresholds(int enemyType) const
+{
+    static const std::map<int, int> none;
+    const std::map<int, int>* thresholds = element(_cupThresholds, enemyType);
+    return thresholds ? *thresholds : none;
+}
+
+void UserData::setLucky(int n)
+{
+    _luckyId = n;
+    saveData();
+    GameEvent::dispatch(GameEvent::DC_Lucky, n);
+}
