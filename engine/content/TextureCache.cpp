@@ -1,0 +1,193 @@
+#include "engine/content/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/MissingAssets.h"
+
+
+namespace engine {
+
+struct TextureCache::Job {
+    std::string path;
+    bool done = false;
+    Image image;
+};
+
+namespace {
+
+std::unique_ptr<TextureCache>& instanceSlot()
+{
+    static std::unique_ptr<TextureCache> instance;
+    return instance;
+}
+
+Image decodeFile(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    Image image;
+    if (!bytes.empty() && !image.initWithImageData(bytes.data(), bytes.size()))
+        log("TextureCache: \"%s\" is not a PNG or JPEG picture", path.c_str());
+    return image;
+}
+
+void reportMissing(std::string_view filename)
+{
+    if (MissingAssets::record("image", filename))
+        log("TextureCache: image \"%.*s\" not found", int(filename.size()), filename.data());
+}
+
+} // namespace
+
+TextureCache* TextureCache::getInstance()
+{
+    auto& slot = instanceSlot();
+    if (!slot)
+        slot = std::make_unique<TextureCache>();
+    return slot.get();
+}
+
+void TextureCache::resetInstance()
+{
+    instanceSlot().reset();
+}
+
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache()
+{
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    if (_worker.joinable())
+        _worker.join();
+}
+
+std::string TextureCache::keyFor(std::string_view filename) const
+{
+    return FileUtils::getInstance()->fullPathForFilename(filename);
+}
+
+Texture2D* TextureCache::getTextureForKey(std::string_view filename) const
+{
+    std::string key = keyFor(filename);
+    return key.empty() ? nullptr : _textures.at(key);
+}
+
+void TextureCache::addTexture(Texture2D* texture, std::string_view key)
+{
+    if (texture)
+        _textures.insert(std::string(key), texture);
+}
+
+Texture2D* TextureCache::loadNow(const std::string& key, std::string_view filename)
+{
+    Texture2D* texture = Texture2D::create(decodeFile(key), std::string(filename));
+    if (texture)
+        _textures.insert(key, texture);
+    else
+        reportMissing(filename);
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(std::string_view filename)
+{
+    std::string key = keyFor(filename);
+    if (key.empty()) {
+        reportMissing(filename);
+        return nullptr;
+    }
+    if (Texture2D* cached = _textures.at(key))
+        return cached;
+    return loadNow(key, filename);
+}
+
+void TextureCache::addImageAsync(std::string_view filename, AsyncCallback callback)
+{
+    std::string key = keyFor(filename);
+    if (key.empty())
+        reportMissing(filename);
+    std::shared_ptr<Job> job;
+    if (!key.empty() && !_textures.at(key)) {
+        for (const Request& r : _requests)
+            if (r.key == key && r.job)
+                job = r.job;
+        if (!job) {
+            job = std::make_shared<Job>();
+            job->path = key;
+            startWorker();
+            {
+                std::lock_guard lock(_mutex);
+                _jobs.push_back(job);
+            }
+            _wake.notify_one();
+        }
+    }
+    _requests.push_back({key, std::string(filename), std::move(job), std::move(callback), _frame});
+}
+
+void TextureCache::deliverAsyncLoads()
+{
+    ++_frame;
+    while (!_requests.empty() && _requests.front().frame < _frame) {
+        Request& front = _requests.front();
+        if (front.job) {
+            std::unique_lock lock(_mutex);
+            if (!front.job->done && !_waitForDecodes)
+                return;
+            _finished.wait(lock, [&] { return front.job->done; });
+        }
+        Request request = std::move(front);
+        _requests.pop_front();
+        // Requests for the same file share one job: the first turns it into the cached texture.
+        RefPtr<Texture2D> texture = request.key.empty() ? nullptr : _textures.at(request.key);
+        if (!texture && request.job) {
+            texture = Texture2D::create(std::move(request.job->image), request.filename);
+            if (texture)
+                _textures.insert(request.key, texture);
+            else
+                reportMissing(request.filename);
+        }
+        if (request.callback)
+            request.callback(texture);
+    }
+}
+
+void TextureCache::removeTextureForKey(std::string_view filename)
+{
+    std::string key = keyFor(filename);
+    if (!key.empty())
+        _textures.erase(key);
+}
+
+void TextureCache::removeAllTextures()
+{
+    _textures.clear();
+}
+
+void TextureCache::startWorker()
+{
+    if (!_worker.joinable())
+        _worker = std::thread([this] { workerLoop(); });
+}
+
+void TextureCache::workerLoop()
+{
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+        if (_stopping)
+            return;
+        std::shared_ptr<Job> job = _jobs.front();
+        _jobs.pop_front();
+        lock.unlock();
+        Image image = decodeFile(job->path);
+        lock.lock();
+        job->image = std::move(image);
+        job->done = true;
+        _finished.notify_all();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/content/SpriteFrameCache.h"
+#include "engine/content/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/MissingAssets.h"
+#include "engine/render/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+/// A throw-away package folder made the engine's package root, with the content caches emptied
+/// before and after each test.
+class TestPackage : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ironhold-content-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        _root = pattern + "/";
+        resetEngine();
+        engine::FileUtils::getInstance()->setPackageRoot(_root);
+    }
+    void TearDown() override
+    {
+        resetEngine();
+        std::error_code ec;
+        std::filesystem::remove_all(_root, ec);
+    }
+
+    static void resetEngine()
+    {
+        engine::SpriteFrameCache::resetInstance();
+        engine::TextureCache::resetInstance();
+        engine::AutoreleasePool::getInstance().clear();
+        engine::MissingAssets::clear();
+        engine::FileUtils::resetInstance();
+    }
+
+    void writeFile(std::string_view relative, std::string_view content) const
+    {
+        std::filesystem::path full = std::filesystem::path(_root) / relative;
+        std::filesystem::create_directories(full.parent_path());
+        std::ofstream(full, std::ios::binary) << content;
+    }
+    void writeImage(std::string_view relative, const engine::Image& image) const
+    {
+        std::filesystem::path full = std::filesystem::path(_root) / relative;
+        std::filesystem::create_directories(full.parent_path());
+        ASSERT_TRUE(image.saveToPNG(full.string()));
+    }
+    /// An opaque image whose texel (x, y) has red x and green y, so any texel can be told apart.
+    static engine::Image coordinateImage(int w, int h)
+    {
+        engine::Image image(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.set(x, y, engine::packPixel(std::uint8_t(x), std::uint8_t(y), 99, 255));
+        return image;
+    }
+
+    const std::string& root() const { return _root; }
+
+private:
+    std::string _root;
+};
