@@ -1,0 +1,12 @@
+# The SDL_mixer backend is built only where the library is installed; elsewhere audio stays headless.
+pkg_check_modules(SDL2_MIXER IMPORTED_TARGET SDL2_mixer)
+set(sdl_audio_source ${CMAKE_CURRENT_SOURCE_DIR}/audio/SdlAudioBackend.cpp)
+if(SDL2_MIXER_FOUND)
+  target_link_libraries(engine_audio PRIVATE PkgConfig::SDL2_MIXER)
+  target_compile_definitions(engine_audio PUBLIC ENGINE_HAVE_SDL_MIXER=1)
+else()
+  message(STATUS "SDL2_mixer not found: audio has only the recording backend")
+  get_target_property(audio_sources engine_audio SOURCES)
+  list(REMOVE_ITEM audio_sources ${sdl_audio_source})
+  set_property(TARGET engine_audio PROPERTY SOURCES ${audio_sources})
+endif()
