@@ -1,0 +1,190 @@
+#include "engine/actions/ActionManager.h"
+
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+
+namespace engine {
+
+struct ActionManager::TargetEntry {
+    RefPtr<Node> target;
+    std::vector<RefPtr<Action>> actions;
+    bool paused = false;
+    bool removed = false;
+};
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager()
+{
+    removeAllActions();
+}
+
+ActionManager::TargetEntry* ActionManager::findTarget(const Node* target) const
+{
+    auto it = _targetIndex.find(target);
+    return it == _targetIndex.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused)
+{
+    if (!action || !target)
+        return;
+    TargetEntry* entry = findTarget(target);
+    if (!entry) {
+        auto created = std::make_unique<TargetEntry>();
+        created->target = target;
+        created->paused = paused;
+        entry = created.get();
+        _targets.push_back(std::move(created));
+        _targetIndex.emplace(target, entry);
+    }
+    entry->actions.emplace_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAt(TargetEntry& entry, std::size_t index)
+{
+    RefPtr<Action> action = std::move(entry.actions[index]);
+    entry.actions[index] = nullptr;
+    _needsCompact = true;
+    if (action)
+        action->stop();
+    if (!_inUpdate)
+        compact();
+}
+
+void ActionManager::removeAction(Action* action)
+{
+    if (!action)
+        return;
+    TargetEntry* entry = findTarget(action->getOriginalTarget());
+    if (!entry)
+        return;
+    auto it = std::find(entry->actions.begin(), entry->actions.end(), action);
+    if (it != entry->actions.end())
+        removeAt(*entry, static_cast<std::size_t>(it - entry->actions.begin()));
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target)
+{
+    TargetEntry* entry = findTarget(target);
+    if (!entry)
+        return;
+    entry->removed = true;
+    _targetIndex.erase(target);
+    for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+        if (entry->actions[i])
+            removeAt(*entry, i);
+    }
+    _needsCompact = true;
+    if (!_inUpdate)
+        compact();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target)
+{
+    TargetEntry* entry = findTarget(target);
+    if (!entry)
+        return;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+        if (entry->actions[i] && entry->actions[i]->getTag() == tag) {
+            removeAt(*entry, i);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActions()
+{
+    std::vector<Node*> targets;
+    for (const auto& entry : _targets) {
+        if (!entry->removed)
+            targets.push_back(entry->target.get());
+    }
+    for (Node* target : targets)
+        removeAllActionsFromTarget(target);
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const
+{
+    const TargetEntry* entry = findTarget(target);
+    if (!entry)
+        return nullptr;
+    for (const auto& action : entry->actions) {
+        if (action && action->getTag() == tag)
+            return action.get();
+    }
+    return nullptr;
+}
+
+std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const
+{
+    const TargetEntry* entry = findTarget(target);
+    if (!entry)
+        return 0;
+    return static_cast<std::size_t>(
+        std::count_if(entry->actions.begin(), entry->actions.end(), [](const auto& action) { return action != nullptr; }));
+}
+
+void ActionManager::pauseTarget(Node* target)
+{
+    if (TargetEntry* entry = findTarget(target))
+        entry->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target)
+{
+    if (TargetEntry* entry = findTarget(target))
+        entry->paused = false;
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const
+{
+    const TargetEntry* entry = findTarget(target);
+    return entry && entry->paused;
+}
+
+void ActionManager::update(float dt)
+{
+    _inUpdate = true;
+    // Index loops: actions started during the frame are appended and first step in the next frame.
+    for (std::size_t t = 0, targets = _targets.size(); t < targets; ++t) {
+        TargetEntry& entry = *_targets[t];
+        for (std::size_t i = 0, count = entry.actions.size(); i < count; ++i) {
+            if (entry.removed || entry.paused)
+                break;
+            RefPtr<Action> action = entry.actions[i];
+            if (!action)
+                continue;
+            action->step(dt);
+            if (entry.actions[i] == action && action->isDone())
+                removeAt(entry, i);
+        }
+    }
+    _inUpdate = false;
+    compact();
+}
+
+void ActionManager::compact()
+{
+    if (!_needsCompact || _inUpdate)
+        return;
+    _needsCompact = false;
+    // Move finished entries out first: releasing a target may run destructors that call back in here.
+    std::vector<std::unique_ptr<TargetEntry>> finished;
+    for (auto& entry : _targets) {
+        std::erase_if(entry->actions, [](const auto& action) { return action == nullptr; });
+        if (entry->actions.empty() && !entry->removed) {
+            entry->removed = true;
+            _targetIndex.erase(entry->target.get());
+        }
+        if (entry->removed)
+            finished.push_back(std::move(entry));
+    }
+    std::erase_if(_targets, [](const auto& entry) { return entry == nullptr; });
+    finished.clear();
+}
+
+} // namespace engine

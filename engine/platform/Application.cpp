@@ -1,0 +1,7 @@
+#include "engine/platform/Application.h"
+
+namespace engine {
+
+Application::~Application() = default;
+
+} // namespace engine

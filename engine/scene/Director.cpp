@@ -1,0 +1,216 @@
+#include "engine/scene/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/scheduler/Scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+std::unique_ptr<Director>& instanceSlot()
+{
+    static std::unique_ptr<Director> instance;
+    return instance;
+}
+} // namespace
+
+Director* Director::getInstance()
+{
+    auto& slot = instanceSlot();
+    if (!slot)
+        slot.reset(new Director());
+    return slot.get();
+}
+
+Director* Director::existingInstance()
+{
+    return instanceSlot().get();
+}
+
+void Director::resetInstance()
+{
+    auto& slot = instanceSlot();
+    if (!slot)
+        return;
+    slot->shutdown();
+    // Out of the slot first, so objects released while it is destroyed do not reach back into it.
+    std::unique_ptr<Director> old = std::move(slot);
+    old.reset();
+}
+
+Director::Director()
+    : _scheduler(std::make_unique<Scheduler>()),
+      _actionManager(std::make_unique<ActionManager>()),
+      _eventDispatcher(std::make_unique<EventDispatcher>())
+{
+}
+
+Director::~Director()
+{
+    shutdown();
+}
+
+void Director::shutdown()
+{
+    _touches.clear();
+    _nextScene = nullptr;
+    if (RefPtr<Scene> running = std::move(_runningScene)) {
+        running->onExitTransitionDidStart();
+        running->onExit();
+        running->cleanup();
+    }
+    _actionManager->removeAllActions();
+    _scheduler->unscheduleAll();
+    _eventDispatcher->removeAllEventListeners();
+    AutoreleasePool::getInstance().clear();
+}
+
+void Director::tick(float dt)
+{
+    if (!_animating)
+        return;
+    if (_nextScene)
+        switchScene();
+    _scheduler->update(dt);
+    _actionManager->update(dt);
+    AutoreleasePool::getInstance().clear();
+    ++_totalFrames;
+}
+
+void Director::runWithScene(Scene* scene)
+{
+    replaceScene(scene);
+}
+
+void Director::replaceScene(Scene* scene)
+{
+    if (!scene)
+        return;
+    _nextScene = scene;
+    _nextSceneEntered = false;
+}
+
+void Director::finishTransition(Scene* scene)
+{
+    _nextScene = scene;
+    _nextSceneEntered = true;
+}
+
+void Director::switchScene()
+{
+    RefPtr<Scene> next = std::move(_nextScene);
+    bool entered = std::exchange(_nextSceneEntered, false);
+    RefPtr<Scene> old = std::move(_runningScene);
+    // A transition takes the old scene over and lets it go when the fade is done.
+    bool handedOver = dynamic_cast<TransitionFade*>(next.get()) != nullptr;
+    if (old && !handedOver) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    _runningScene = next;
+    old = nullptr;
+    if (!entered) {
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+}
+
+// Viewport
+
+void Director::setFrameSize(float width, float height)
+{
+    if (width > 0 && height > 0)
+        _frameSize = {width, height};
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy)
+{
+    if (width > 0 && height > 0)
+        _designSize = {width, height};
+}
+
+float Director::getFrameScale() const
+{
+    return std::max(_frameSize.width / _designSize.width, _frameSize.height / _designSize.height);
+}
+
+Size Director::getVisibleSize() const
+{
+    float scale = getFrameScale();
+    return {_frameSize.width / scale, _frameSize.height / scale};
+}
+
+Vec2 Director::getVisibleOrigin() const
+{
+    Size visible = getVisibleSize();
+    return {(_designSize.width - visible.width) / 2, (_designSize.height - visible.height) / 2};
+}
+
+Vec2 Director::convertFrameToDesign(const Vec2& framePoint) const
+{
+    float scale = getFrameScale();
+    Vec2 origin = getVisibleOrigin();
+    return {origin.x + framePoint.x / scale, origin.y + (_frameSize.height - framePoint.y) / scale};
+}
+
+// Input
+
+void Director::handleTouchBegan(int id, const Vec2& location)
+{
+    // A repeated id means the host lost an end; the new touch replaces the old one.
+    if (_touches.count(id))
+        finishTouch(EventTouch::Phase::Cancelled, id, _touches[id]->getLocation());
+    RefPtr<Touch> touch(Touch::create(id, location));
+    _touches[id] = touch;
+    _eventDispatcher->dispatchTouchEvent(EventTouch::Phase::Began, touch.get(), _runningScene.get());
+}
+
+void Director::handleTouchMoved(int id, const Vec2& location)
+{
+    auto it = _touches.find(id);
+    if (it == _touches.end())
+        return;
+    RefPtr<Touch> touch = it->second;
+    touch->moveTo(location);
+    _eventDispatcher->dispatchTouchEvent(EventTouch::Phase::Moved, touch.get(), _runningScene.get());
+}
+
+void Director::handleTouchEnded(int id, const Vec2& location)
+{
+    finishTouch(EventTouch::Phase::Ended, id, location);
+}
+
+void Director::handleTouchCancelled(int id, const Vec2& location)
+{
+    finishTouch(EventTouch::Phase::Cancelled, id, location);
+}
+
+void Director::finishTouch(EventTouch::Phase phase, int id, const Vec2& location)
+{
+    auto it = _touches.find(id);
+    if (it == _touches.end())
+        return;
+    RefPtr<Touch> touch = it->second;
+    _touches.erase(it);
+    touch->moveTo(location);
+    _eventDispatcher->dispatchTouchEvent(phase, touch.get(), _runningScene.get());
+}
+
+void Director::handleKeyPressed(EventKeyboard::KeyCode code)
+{
+    _eventDispatcher->dispatchKeyEvent(code, true, _runningScene.get());
+}
+
+void Director::handleKeyReleased(EventKeyboard::KeyCode code)
+{
+    _eventDispatcher->dispatchKeyEvent(code, false, _runningScene.get());
+}
+
+} // namespace engine
