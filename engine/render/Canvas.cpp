@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
 
 namespace {
 
 constexpr int kFixedShift = 16;
-constexpr float kFixedOne = 65536.0f;
 
 /// (x * m) / 255 for the red-blue and green-alpha pairs packed in one word, rounded.
 inline std::uint32_t scalePairs(std::uint32_t pairs, std::uint32_t m)
@@ -56,6 +56,21 @@ inline void put(Pixel& dst, Pixel src)
         dst = src + scalePixel(dst, 255 - a);
 }
 
+using Pixel4 = std::uint32_t __attribute__((vector_size(16)));
+using Lanes16 = std::uint16_t __attribute__((vector_size(16)));
+
+/// Source-over of four pixels at once in 16-bit lanes (pmullw on x86, vmul on ARM).
+inline Pixel4 blend4(Pixel4 src, Pixel4 dst)
+{
+    Pixel4 ia = 255 - (src >> 24);
+    const Lanes16 m = Lanes16(ia | (ia << 16));
+    Lanes16 rb = Lanes16(dst & 0x00FF00FFu) * m + 128;
+    Lanes16 ga = Lanes16((dst >> 8) & 0x00FF00FFu) * m + 128;
+    rb = (rb + (rb >> 8)) >> 8;
+    ga = (ga + (ga >> 8)) >> 8;
+    return src + (Pixel4(rb) | (Pixel4(ga) << 8));
+}
+
 /// One horizontal run of a textured quad, stepping texel coordinates in 16.16 fixed point.
 struct Span {
     Pixel* dst;
@@ -65,13 +80,35 @@ struct Span {
 };
 
 template <bool Modulated, bool Masked>
-void drawSpanNearest(const Span& s, const Image& tex, const Modulation& mod)
+void drawSpanNearest(const Span& span, const Image& tex, const Modulation& mod, bool opaque)
 {
+    // A local copy: stores through dst could alias the span's fields and force reloads every pixel.
+    const Span s = span;
     const Pixel* texels = tex.data();
     const std::int32_t stride = tex.width();
     std::int32_t u = s.u, v = s.v;
+    if constexpr (!Modulated && !Masked) {
+        if (s.dv == 0 && s.du == (1 << kFixedShift)) {
+            // Texels one to one along a row (backgrounds, tiles): a copy when opaque, else branch-free
+            // so the compiler vectorises.
+            const Pixel* src = texels + std::ptrdiff_t(v >> kFixedShift) * stride + (u >> kFixedShift);
+            Pixel* dst = s.dst;
+            if (opaque) {
+                std::memcpy(dst, src, std::size_t(s.count) * sizeof(Pixel));
+                return;
+            }
+            for (int i = 0; i < s.count; ++i)
+                dst[i] = src[i] + scalePixel(dst[i], 255 - (src[i] >> 24));
+            return;
+        }
+        if (opaque) {
+            for (int i = 0; i < s.count; ++i, u += s.du, v += s.dv)
+                s.dst[i] = texels[std::ptrdiff_t(v >> kFixedShift) * stride + (u >> kFixedShift)];
+            return;
+        }
+    }
     if (s.dv == 0) {
-        // Unrotated rows read one texel row: the common case for tiles and backgrounds.
+        // Unrotated rows read one texel row.
         const Pixel* row = texels + std::ptrdiff_t(v >> kFixedShift) * stride;
         for (int i = 0; i < s.count; ++i, u += s.du) {
             if constexpr (Masked) {
@@ -85,7 +122,26 @@ void drawSpanNearest(const Span& s, const Image& tex, const Modulation& mod)
         }
         return;
     }
-    for (int i = 0; i < s.count; ++i, u += s.du, v += s.dv) {
+    int i = 0;
+    if constexpr (!Modulated && !Masked) {
+        // Four at a time: clear quads are skipped, opaque ones stored, the rest blended in vector lanes.
+        for (; i + 4 <= s.count; i += 4) {
+            auto texel = [&](int k) {
+                return texels[std::ptrdiff_t((v + k * s.dv) >> kFixedShift) * stride + ((u + k * s.du) >> kFixedShift)];
+            };
+            Pixel4 src = {texel(0), texel(1), texel(2), texel(3)};
+            u += 4 * s.du;
+            v += 4 * s.dv;
+            if ((src[0] | src[1] | src[2] | src[3]) == 0)
+                continue;
+            Pixel4 dst;
+            std::memcpy(&dst, s.dst + i, sizeof dst);
+            if ((src[0] & src[1] & src[2] & src[3]) >> 24 != 255)
+                src = blend4(src, dst);
+            std::memcpy(s.dst + i, &src, sizeof src);
+        }
+    }
+    for (; i < s.count; ++i, u += s.du, v += s.dv) {
         if constexpr (Masked) {
             if (!s.mask[i])
                 continue;
@@ -132,8 +188,9 @@ void drawSpanLinear(const Span& s, const Image& tex, const PixelRect& src, const
     }
 }
 
-/// The run of x where a*x + b lies in [lo, hi), as a half-open integer range [first, last).
-void narrowRange(float a, float b, float lo, float hi, float& first, float& last)
+/// The run of x where a*x + b lies in [lo, hi), as a half-open integer range [first, last); `inverseA`
+/// is 1 / a, or 0 when a is 0.
+void narrowRange(float a, float inverseA, float b, float lo, float hi, float& first, float& last)
 {
     if (a == 0.0f) {
         if (b < lo || b >= hi) {
@@ -142,11 +199,19 @@ void narrowRange(float a, float b, float lo, float hi, float& first, float& last
         }
         return;
     }
-    float x0 = (lo - b) / a, x1 = (hi - b) / a;
+    float x0 = (lo - b) * inverseA, x1 = (hi - b) * inverseA;
     if (a < 0)
         std::swap(x0, x1);
     first = std::max(first, std::ceil(x0));
     last = std::min(last, std::ceil(x1));
+}
+
+/// 16.16 fixed point, rounded to nearest; inline, as the library call showed up in profiles.
+inline std::int64_t toFixed(double x)
+{
+    double t = x * double(1 << kFixedShift) + 0.5;
+    auto i = std::int64_t(t);
+    return i - (double(i) > t);
 }
 
 inline bool texelInside(std::int64_t u, std::int64_t v, const PixelRect& r)
@@ -231,7 +296,7 @@ void Canvas::popMask()
 }
 
 void Canvas::drawTexture(const Image& texture, const PixelRect& sourceRect, const AffineTransform& texelToTarget,
-                         Tint tint, Sampling sampling)
+                         Tint tint, Sampling sampling, bool opaque)
 {
     PixelRect source = sourceRect.intersect({0, 0, texture.width(), texture.height()});
     const PixelRect& clip = clipRect();
@@ -250,20 +315,21 @@ void Canvas::drawTexture(const Image& texture, const PixelRect& sourceRect, cons
     const std::uint8_t* maskBase = mask();
     const float u0 = float(source.x), u1 = float(source.x + source.width);
     const float v0 = float(source.y), v1 = float(source.y + source.height);
-    const std::int64_t dU = std::llround(double(inv.a) * kFixedOne), dV = std::llround(double(inv.b) * kFixedOne);
+    const std::int64_t dU = toFixed(inv.a), dV = toFixed(inv.b);
+    const float inverseA = inv.a == 0.0f ? 0.0f : 1.0f / inv.a, inverseB = inv.b == 0.0f ? 0.0f : 1.0f / inv.b;
 
     forEachRowOfPoints(corners, clip, [&](int y) {
         float cy = float(y) + 0.5f;
         float uBase = inv.a * 0.5f + inv.c * cy + inv.tx;
         float vBase = inv.b * 0.5f + inv.d * cy + inv.ty;
         float first = float(clip.x), last = float(clip.x + clip.width);
-        narrowRange(inv.a, uBase, u0, u1, first, last);
-        narrowRange(inv.b, vBase, v0, v1, first, last);
+        narrowRange(inv.a, inverseA, uBase, u0, u1, first, last);
+        narrowRange(inv.b, inverseB, vBase, v0, v1, first, last);
         if (first >= last)
             return;
         int x0 = int(first), x1 = int(last) - 1;
-        std::int64_t U = std::llround((double(uBase) + double(inv.a) * x0) * kFixedOne);
-        std::int64_t V = std::llround((double(vBase) + double(inv.b) * x0) * kFixedOne);
+        std::int64_t U = toFixed(double(uBase) + double(inv.a) * x0);
+        std::int64_t V = toFixed(double(vBase) + double(inv.b) * x0);
         // Rounding can put an end pixel one texel outside; trim so every read stays in the source.
         while (x0 <= x1 && !texelInside(U, V, source)) {
             ++x0;
@@ -283,14 +349,14 @@ void Canvas::drawTexture(const Image& texture, const PixelRect& sourceRect, cons
                 drawSpanLinear<false>(span, texture, source, mod, modulated);
         } else if (maskBase) {
             if (modulated)
-                drawSpanNearest<true, true>(span, texture, mod);
+                drawSpanNearest<true, true>(span, texture, mod, opaque);
             else
-                drawSpanNearest<false, true>(span, texture, mod);
+                drawSpanNearest<false, true>(span, texture, mod, opaque);
         } else {
             if (modulated)
-                drawSpanNearest<true, false>(span, texture, mod);
+                drawSpanNearest<true, false>(span, texture, mod, opaque);
             else
-                drawSpanNearest<false, false>(span, texture, mod);
+                drawSpanNearest<false, false>(span, texture, mod, opaque);
         }
     });
 }

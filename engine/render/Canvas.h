@@ -45,9 +45,10 @@ public:
     int height() const { return _target.height(); }
 
     /// Draws the texels `source` of `texture`; `texelToTarget` maps texel space (0,0 the top-left
-    /// corner of the texture) into the target.
+    /// corner of the texture) into the target. `opaque` promises that every texel has full alpha
+    /// (see isOpaque), which lets untinted draws copy instead of blend.
     void drawTexture(const Image& texture, const PixelRect& source, const AffineTransform& texelToTarget,
-                     Tint tint = {}, Sampling sampling = Sampling::Nearest);
+                     Tint tint = {}, Sampling sampling = Sampling::Nearest, bool opaque = false);
     /// Fills the parallelogram that `localToTarget` makes of the rectangle `rect`.
     void fillRect(const Rect& rect, const AffineTransform& localToTarget, Pixel color);
     /// Fills a polygon (non-zero winding) given in target space.

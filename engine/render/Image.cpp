@@ -37,6 +37,14 @@ Pixel premultiply(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a
     return packPixel(mulDiv255(r, a), mulDiv255(g, a), mulDiv255(b, a), a);
 }
 
+bool isOpaque(const Image& image)
+{
+    Pixel all = 0xFF000000u;
+    for (int i = 0, n = image.width() * image.height(); i < n; ++i)
+        all &= image.data()[i];
+    return !image.empty() && (all >> 24) == 255;
+}
+
 Image::Image(int width, int height, Pixel fill)
     : _width(width > 0 ? width : 0), _height(height > 0 ? height : 0),
       _pixels(std::size_t(_width) * std::size_t(_height), fill)

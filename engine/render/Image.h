@@ -49,6 +49,9 @@ private:
     std::vector<Pixel> _pixels;
 };
 
+/// True when every pixel has full alpha; worth computing once per texture.
+bool isOpaque(const Image& image);
+
 /// Straight-alpha colour to premultiplied pixel.
 Pixel premultiply(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
 
