@@ -222,6 +222,18 @@ int check(const Options& options)
     return 0;
 }
 
+int runAction(const std::string& action, const Options& options)
+{
+    if (action == "compile")
+        return compile(options.args);
+    if (action == "dump")
+        return dump(options);
+    if (action == "check")
+        return check(options);
+    std::fprintf(stderr, "map: unknown action '%s'\nusage: ironhold-tool %s\n", action.c_str(), kUsage);
+    return kExitUsage;
+}
+
 int run(const std::vector<std::string>& args)
 {
     if (args.empty()) {
@@ -233,15 +245,9 @@ int run(const std::vector<std::string>& args)
         return kExitUsage;
     // The reader's own log lines would mix with the tool's output.
     engine::setLogSink([](std::string_view) {});
-    const std::string& action = args[0];
-    if (action == "compile")
-        return compile(options->args);
-    if (action == "dump")
-        return dump(*options);
-    if (action == "check")
-        return check(*options);
-    std::fprintf(stderr, "map: unknown action '%s'\nusage: ironhold-tool %s\n", action.c_str(), kUsage);
-    return kExitUsage;
+    const int code = runAction(args[0], *options);
+    engine::AutoreleasePool::getInstance().clear();
+    return code;
 }
 
 Command::Registration reg{"map", kUsage, run};

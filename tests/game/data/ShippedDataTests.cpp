@@ -1,0 +1,239 @@
+#include "Sys.h"
+#include "SysEnemy.h"
+
+#include "engine/base/Assert.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace {
+
+// Every id the enemy factory makes, and the boss bullets, which read their records too.
+const std::vector<int>& factoryIds()
+{
+    static const std::vector<int> ids = [] {
+        std::vector<int> all;
+        for (int id = 1; id <= 44; ++id)
+            if (id != 20 && id != 39 && id != 40)
+                all.push_back(id);
+        return all;
+    }();
+    return ids;
+}
+const std::set<int> kTransports{16, 17, 31, 32, 33, 34, 35, 36, 37, 41, 42};
+const std::set<int> kUncounted{16, 17, 20, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44};
+bool isBoss(int id) { return id >= 21 && id <= 30; }
+
+const int kShippedMaps[] = {11, 12, 21, 22, 23, 24, 25, 26};
+
+class ShippedDataTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path data = std::filesystem::path(IRONHOLD_PACKAGE_DIR) / "data";
+        ASSERT_TRUE(std::filesystem::exists(data / "gun_1.xml") && std::filesystem::exists(data / "map_11.dat"))
+            << "the package is not built in " << IRONHOLD_PACKAGE_DIR << ": build the 'package' target first";
+        engine::FileUtils::resetInstance();
+        engine::FileUtils::getInstance()->setPackageRoot(IRONHOLD_PACKAGE_DIR);
+        Sys::resetInstance();
+        _asserts = std::make_unique<engine::ThrowingAsserts>();
+    }
+    void TearDown() override
+    {
+        _asserts.reset();
+        Sys::resetInstance();
+        engine::AutoreleasePool::getInstance().clear();
+        engine::FileUtils::resetInstance();
+    }
+
+    SysMap* map(int id)
+    {
+        SysMap* found = Sys::getMapInfoById(id);
+        EXPECT_NE(found, nullptr) << "map " << id;
+        return found;
+    }
+
+private:
+    std::unique_ptr<engine::ThrowingAsserts> _asserts;
+};
+
+TEST_F(ShippedDataTest, TablesLoadInFull)
+{
+    Sys* sys = Sys::getInstance();
+    EXPECT_EQ(sys->getMaxGunsId(), 6);
+    EXPECT_EQ(sys->getMaxFortsId(), 8);
+    EXPECT_EQ(sys->getMaxAbilitysId(), 5);
+    EXPECT_EQ(sys->getMaxCupsId(), 51);
+    EXPECT_EQ(sys->getMaxPropsId(), 4);
+    for (int id : factoryIds()) {
+        SCOPED_TRACE(testing::Message() << "enemy " << id);
+        SysEnemy* enemy = SysEnemy::create(id);
+        // Entry moves last 75 / speed seconds and shots come every 60 / freq seconds.
+        EXPECT_GT(enemy->speed, 0);
+        EXPECT_GT(enemy->freq, 0);
+        EXPECT_GT(enemy->hp, 0);
+        EXPECT_EQ(enemy->gold > 0, !kUncounted.count(id)) << "only real opponents pay";
+    }
+    for (int id : {20, 39, 40})
+        EXPECT_GT(SysEnemy::create(id)->atk, 0) << "boss bullet " << id << " must hurt the base";
+}
+
+TEST_F(ShippedDataTest, NewPlayerCanAffordTheFirstFort)
+{
+    Sys* sys = Sys::getInstance();
+    EXPECT_EQ(sys->getGunById(1)->unlockStar, 0);
+    EXPECT_EQ(sys->getFortById(1)->unlockStar, 0);
+    EXPECT_LE(sys->getFortById(1)->cost1, 100) << "a new player starts with 100 gold";
+}
+
+TEST_F(ShippedDataTest, LevelsCostMoreAndHitHarder)
+{
+    Sys* sys = Sys::getInstance();
+    for (int id = 1; id <= sys->getMaxGunsId(); ++id) {
+        SCOPED_TRACE(testing::Message() << "gun " << id);
+        const SysGun* gun = sys->getGunById(id);
+        EXPECT_TRUE(std::is_sorted(gun->atks.begin(), gun->atks.end(), std::less_equal<>()));
+        EXPECT_TRUE(std::is_sorted(gun->costs.begin(), gun->costs.end(), std::less_equal<>()));
+        if (id > 1) {
+            EXPECT_GT(gun->unlockStar, sys->getGunById(id - 1)->unlockStar);
+        }
+        for (float bar : gun->powerBar)
+            EXPECT_LE(bar, 100.0f);
+    }
+    for (int id = 1; id <= sys->getMaxFortsId(); ++id) {
+        SCOPED_TRACE(testing::Message() << "fort " << id);
+        const SysFort* fort = sys->getFortById(id);
+        EXPECT_LE(fort->atk1, fort->atk2);
+        EXPECT_LE(fort->atk2, fort->atk3);
+        EXPECT_LT(fort->cost1, fort->cost2);
+        EXPECT_LT(fort->cost2, fort->cost3);
+        EXPECT_GT(fort->freq, 0);
+        if (id > 1) {
+            EXPECT_GT(fort->unlockStar, sys->getFortById(id - 1)->unlockStar);
+        }
+    }
+    // The frost fort's attack is the slow in percent; 100 or more would stop or reverse enemies.
+    EXPECT_LT(sys->getFortById(4)->atk3, 100);
+}
+
+TEST_F(ShippedDataTest, SkillsFitTheEnergyBar)
+{
+    Sys* sys = Sys::getInstance();
+    int cheapest = 100;
+    for (int id = 1; id <= 3; ++id) {
+        const SysAbility* skill = sys->getAbilityById(id);
+        EXPECT_GT(skill->needEnergy, 0);
+        EXPECT_LE(skill->needEnergy, 100) << "energy never exceeds 100";
+        cheapest = std::min(cheapest, skill->needEnergy);
+    }
+    EXPECT_LE(cheapest, 61) << "the top-up of stage 2-2 must be enough to try a skill";
+}
+
+TEST_F(ShippedDataTest, AchievementsFormGrowingChainsOfCountedKills)
+{
+    Sys* sys = Sys::getInstance();
+    std::set<int> finishedTypes;
+    for (int id = 1; id <= sys->getMaxCupsId(); ++id) {
+        SCOPED_TRACE(testing::Message() << "achievement " << id);
+        const SysCup* cup = sys->getCupById(id);
+        EXPECT_GE(cup->type, 1);
+        EXPECT_LE(cup->type, 21) << "the profile keeps 21 kill counters";
+        EXPECT_FALSE(kUncounted.count(cup->type)) << "kills of type " << cup->type << " are never counted";
+        EXPECT_GT(cup->kills, 0);
+        EXPECT_GT(cup->award, 0);
+        const SysCup* previous = sys->getCupById(id - 1);
+        if (previous && previous->type == cup->type) {
+            EXPECT_GT(cup->kills, previous->kills);
+            EXPECT_GE(cup->award, previous->award);
+        } else {
+            // A type's chain is one run of ids; a second run would never be tracked.
+            EXPECT_FALSE(finishedTypes.count(cup->type)) << "type " << cup->type << " starts a second chain";
+        }
+        if (previous && previous->type != cup->type)
+            finishedTypes.insert(previous->type);
+    }
+}
+
+TEST_F(ShippedDataTest, EveryStageOfScenesOneAndTwoHasAMap)
+{
+    for (int id : kShippedMaps) {
+        SCOPED_TRACE(testing::Message() << "map " << id);
+        SysMap* stage = map(id);
+        ASSERT_NE(stage, nullptr);
+        EXPECT_EQ(stage->id, id);
+        EXPECT_GE(stage->enemyLevel, 1);
+        EXPECT_EQ(stage->grids.size(), 80u);
+        EXPECT_GE(stage->waves.size(), 3u);
+        engine::AutoreleasePool::getInstance().clear();
+    }
+}
+
+bool holdsId(const SysEnemyWave& wave, const std::function<bool(int)>& match)
+{
+    for (const SysEnemyTeam* team : wave.teams)
+        for (int id : team->enemyIds)
+            if (id && match(id))
+                return true;
+    return false;
+}
+
+TEST_F(ShippedDataTest, BossesComeOnlyInTheLastWaveOfAScenesLastStage)
+{
+    for (int id : kShippedMaps) {
+        SCOPED_TRACE(testing::Message() << "map " << id);
+        SysMap* stage = map(id);
+        ASSERT_NE(stage, nullptr);
+        const bool lastStage = id == 12 || id == 26;
+        for (std::size_t w = 0; w < stage->waves.size(); ++w) {
+            const bool lastWave = w + 1 == stage->waves.size();
+            EXPECT_EQ(holdsId(*stage->waves.at(w), isBoss), lastStage && lastWave) << "wave " << w;
+        }
+    }
+}
+
+bool cellFree(const SysMapGrid* grid) { return grid->build && grid->block == 0 && grid->cover == 0; }
+
+TEST_F(ShippedDataTest, FirstStageSuitsTheGuide)
+{
+    SysMap* stage = map(11);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(cellFree(stage->getGridByIndex(69))) << "the guide builds the first fort on cell 69";
+    ASSERT_GE(stage->waves.size(), 2u) << "the guide's second half runs in the second wave";
+    // The power crate comes from a transport crossing during the first wave, while the guide runs.
+    EXPECT_TRUE(holdsId(*stage->waves.at(0), [](int id) { return id == 41; }));
+    for (std::size_t w = 0; w < stage->waves.size(); ++w)
+        EXPECT_FALSE(holdsId(*stage->waves.at(w), [](int id) { return id >= 12 && id <= 30; }))
+            << "no aircraft or boss in the first stage, wave " << w;
+}
+
+TEST_F(ShippedDataTest, SceneTwoOpeningSuitsThePreparedFort)
+{
+    SysMap* stage = map(21);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(cellFree(stage->getGridByIndex(66))) << "a heat fort is set on cell 66";
+    EXPECT_TRUE(cellFree(stage->getGridByIndex(69))) << "the guide points at cell 69";
+    EXPECT_FALSE(stage->getGridByIndex(66)->pass && stage->getGridByIndex(69)->pass)
+        << "the prepared forts must not close the road";
+}
+
+TEST_F(ShippedDataTest, StageTwoTwoHasASecondWaveForTheEnergyTopUp)
+{
+    SysMap* stage = map(22);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_GE(stage->waves.size(), 2u);
+    std::size_t early = 0;
+    for (const SysEnemyTeam* team : stage->waves.at(1)->teams)
+        if (team->delay > 30 && team->delay <= 100)
+            for (int id : team->enemyIds)
+                early += id != 0;
+    EXPECT_GE(early, 6u) << "a pack soon after the top-up, 3 s into the second wave, to try a skill on";
+}
+
+} // namespace
