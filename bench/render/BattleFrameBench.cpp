@@ -186,12 +186,14 @@ void BM_BattleFrameSdl2(benchmark::State& state)
     state.counters["differing_pixels_percent"] = 100 * differingShare(target, reference);
     if (const char* dump = std::getenv("RENDER_BENCH_DUMP")) {
         // Both pictures, to look at side by side.
-        reference.saveToPNG(std::string(dump) + "-ours.png");
+        if (!reference.saveToPNG(std::string(dump) + "-ours.png"))
+            state.SkipWithError("could not write the dump");
         engine::Image theirs(kWidth, kHeight);
         for (int y = 0; y < kHeight; ++y)
             std::memcpy(theirs.row(y), static_cast<const std::uint8_t*>(target->pixels) + std::size_t(y) * target->pitch,
                         std::size_t(kWidth) * 4);
-        theirs.saveToPNG(std::string(dump) + "-sdl2.png");
+        if (!theirs.saveToPNG(std::string(dump) + "-sdl2.png"))
+            state.SkipWithError("could not write the dump");
     }
     for (SDL_Texture* t : textures)
         SDL_DestroyTexture(t);
