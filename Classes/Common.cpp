@@ -1,5 +1,9 @@
 #include "Common.h"
 
+#include "engine/actions/ActionManager.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+
 #include <cmath>
 #include <optional>
 #include <random>
@@ -51,4 +55,22 @@ int random(int low, int high)
 void seedRandom(std::uint32_t seed)
 {
     generatorSlot().emplace(seed % kModulus);
+}
+
+void pauseNode(engine::Node* node)
+{
+    for (engine::Node* child : node->getChildren())
+        pauseNode(child);
+    engine::Director* director = engine::Director::getInstance();
+    director->getScheduler()->pauseTarget(node);
+    director->getActionManager()->pauseTarget(node);
+}
+
+void resumeNode(engine::Node* node)
+{
+    for (engine::Node* child : node->getChildren())
+        resumeNode(child);
+    engine::Director* director = engine::Director::getInstance();
+    director->getScheduler()->resumeTarget(node);
+    director->getActionManager()->resumeTarget(node);
 }

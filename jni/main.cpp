@@ -1,4 +1,5 @@
 // The library's entry point on Android: the host's System.loadLibrary lands here.
+#include "GameNatives.h"
 #include "IAPJniNatives.h"
 #include "JniHostBridge.h"
 
@@ -30,5 +31,12 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
         env->ExceptionClear();
         engine::log("jni: %s not found, version name unavailable", JniUtil::kClassPath);
     }
+    jclass nativeClass = env->FindClass(kGameNativeClassPath);
+    if (!nativeClass || !registerGameNatives(env, nativeClass)) {
+        env->ExceptionClear();
+        engine::log("jni: cannot bind the natives of %s", kGameNativeClassPath);
+        return JNI_ERR;
+    }
+    env->DeleteLocalRef(nativeClass);
     return JNI_VERSION_1_6;
 }

@@ -1,0 +1,115 @@
+// `profile show`: prints a player's profile as the game would load it.
+#include "Command.h"
+
+#include "UserData.h"
+
+#include "engine/platform/FileUtils.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kUsage = "profile show [--data-dir DIR] [--package DIR]";
+
+nlohmann::ordered_json toJson(const engine::Value& value)
+{
+    switch (value.getType()) {
+    case engine::Value::Type::Vector: {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const engine::Value& item : value.asValueVector())
+            list.push_back(toJson(item));
+        return list;
+    }
+    case engine::Value::Type::String: return value.asString();
+    case engine::Value::Type::Real: return value.asDouble();
+    case engine::Value::Type::Boolean: return value.asBool();
+    default: return value.asInt64();
+    }
+}
+
+// The keys in the order a reader expects them, not the file's sorted order.
+constexpr const char* kKeys[] = {"gold", "userPackage", "buyStars", "luckyId", "mapStar", "props", "kills",
+                                 "cups", "guns", "forts", "abilitys", "gunsEq", "fortsEq"};
+
+nlohmann::ordered_json describe(const UserData& profile)
+{
+    engine::ValueMap stored = profile.toValueMap();
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const char* key : kKeys)
+        out[key] = toJson(engine::valueAt(stored, key));
+    int nextScene = profile.getNextSceneId();
+    out["stars"] = profile.getStars();
+    out["nextScene"] = nextScene;
+    out["nextMap"] = profile.getNextMapId(nextScene > 10 ? 10 : nextScene);
+    return out;
+}
+
+std::string defaultDataDir()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/ironhold";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : ".") + "/.local/share/ironhold";
+}
+
+std::string defaultPackageDir()
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("package") : (exe.parent_path().parent_path() / "package").string();
+}
+
+struct Options {
+    std::string dataDir = defaultDataDir();
+    std::string packageDir = defaultPackageDir();
+};
+
+std::optional<Options> parse(const std::vector<std::string>& args)
+{
+    if (args.empty() || args[0] != "show")
+        return std::nullopt;
+    Options options;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (i + 1 >= args.size())
+            return std::nullopt;
+        if (args[i] == "--data-dir")
+            options.dataDir = args[++i];
+        else if (args[i] == "--package")
+            options.packageDir = args[++i];
+        else
+            return std::nullopt;
+    }
+    return options;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    std::optional<Options> options = parse(args);
+    if (!options) {
+        std::fprintf(stderr, "usage: ironhold-tool %s\n", kUsage);
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options->dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "profile: cannot use data directory %s: %s\n", options->dataDir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setPackageRoot(options->packageDir);
+    files->setWritablePath(options->dataDir);
+    std::unique_ptr<UserData> profile = UserData::inspect();
+    std::printf("%s\n", describe(*profile).dump().c_str());
+    return 0;
+}
+
+const Command::Registration reg{"profile", kUsage, run};
+
+} // namespace
