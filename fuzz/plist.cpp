@@ -1,5 +1,5 @@
 // Damaged plists must never crash the reader, and whatever it accepts must survive a write and a
-// second read unchanged.
+// second read unchanged, written the same way again.
 #include "engine/base/Value.h"
 #include "engine/platform/Plist.h"
 
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string written = engine::writePlist(first);
     std::string secondError;
     engine::Value second = engine::parsePlist(written, &secondError);
-    if (!secondError.empty() || !sameValue(first, second))
+    if (!secondError.empty() || !sameValue(first, second) || engine::writePlist(second) != written)
         std::abort();
     return 0;
 }
