@@ -77,7 +77,7 @@ public:
     MapCompileResult run(std::string_view text)
     {
         std::size_t at = 0;
-        while (at <= text.size()) {
+        while (at < text.size()) {
             std::size_t end = text.find('\n', at);
             if (end == std::string_view::npos)
                 end = text.size();
@@ -254,6 +254,7 @@ private:
             error("expected 'team DELAY LANE ID ...' with at least one enemy");
             return;
         }
+        ++_teamsInWave; // counted even when it has errors, so they are not repeated as an empty wave
         Team team;
         team.wave = _waveCount - 1;
         std::optional<int> delay = parseDelay(words[1]);
@@ -278,7 +279,6 @@ private:
             }
         }
         _teams.push_back(team);
-        ++_teamsInWave;
     }
 
     static const char* laneName(int lane) { return lane == 1 ? "left" : lane == 2 ? "top" : "right"; }
