@@ -18,14 +18,20 @@ public:
     int getPixelsWide() const { return _image.width(); }
     int getPixelsHigh() const { return _image.height(); }
     Size getContentSize() const { return {float(_image.width()), float(_image.height())}; }
+    /// Every texel has full alpha, so untinted draws can copy instead of blend.
+    bool isOpaque() const { return _opaque; }
     /// The name it was loaded under (for logs and the cache).
     const std::string& getName() const { return _name; }
 
 private:
-    Texture2D(Image image, std::string name) : _image(std::move(image)), _name(std::move(name)) {}
+    Texture2D(Image image, std::string name)
+        : _image(std::move(image)), _name(std::move(name)), _opaque(engine::isOpaque(_image))
+    {
+    }
 
     Image _image;
     std::string _name;
+    bool _opaque;
 };
 
 } // namespace engine

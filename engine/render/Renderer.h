@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Image.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Node;
+class Texture2D;
+
+/// Draws the scene graph into a framebuffer. Nodes reach it from their draw(); the transforms they
+/// pass map their own space (y up) to framebuffer pixels (y down).
+class Renderer {
+public:
+    explicit Renderer(Image& framebuffer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Visits `root` (through Node::visit) with `rootTransform` as its parent transform.
+    void render(Node* root, const AffineTransform& rootTransform);
+
+    /// Draws `texels` of `texture`, `texelToTarget` mapping texel space to the framebuffer. Scaled
+    /// draws are filtered, others sampled one texel per pixel.
+    void drawTexture(const Texture2D& texture, const PixelRect& texels, const AffineTransform& texelToTarget,
+                     const Color3B& color, std::uint8_t opacity);
+    /// A rectangle of node space, straight-alpha colour.
+    void fillRect(const Rect& rect, const AffineTransform& transform, const Color4B& color);
+    /// A polygon of node space points.
+    void fillPolygon(std::span<const Vec2> points, const AffineTransform& transform, const Color4B& color);
+
+    /// Draws `stencil` off-screen and returns one byte per pixel: 1 where its alpha is above `threshold`
+    /// (0..1; 1 or more counts every drawn pixel), flipped when `inverted`.
+    std::vector<std::uint8_t> stencilCoverage(Node* stencil, const AffineTransform& parentTransform, float threshold,
+                                              bool inverted);
+    /// Limits drawing to the covered pixels until popMask().
+    void pushMask(const std::vector<std::uint8_t>& coverage) { canvas().pushMask(coverage); }
+    void popMask() { canvas().popMask(); }
+
+    Canvas& canvas() { return *_canvases.back(); }
+
+private:
+    std::vector<std::unique_ptr<Canvas>> _canvases;
+};
+
+/// Maps design coordinates onto a framebuffer with the director's no-border fit (visible origin and
+/// size fill the whole framebuffer, y turned down).
+AffineTransform designToFramebuffer(int width, int height);
+
+/// Renders a scene (or any node) into `framebuffer`, cleared to opaque black first.
+void renderScene(Node* scene, Image& framebuffer);
+
+/// Renders the running scene at the director's frame size and writes it as PNG; false (with a log
+/// line) when there is no running scene or the file cannot be written.
+bool saveScreenshot(const std::string& fullPath);
+
+} // namespace engine
