@@ -1,0 +1,64 @@
+#include "Res.h"
+
+#include "engine/content/Animate.h"
+#include "engine/content/Animation.h"
+#include "engine/content/AnimationCache.h"
+#include "engine/content/Sprite.h"
+#include "engine/content/SpriteFrameCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/MissingAssets.h"
+
+#include <string>
+
+Res::Frames Res::createFramesWithFrameName(std::string_view prefix)
+{
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    const std::string stem(prefix);
+    Frames frames;
+    // Only a sequence without its first frame is a missing asset; the end of a sequence is not.
+    engine::SpriteFrame* frame = cache->getSpriteFrameByName(stem + "1.png");
+    for (int number = 2; frame; ++number) {
+        frames.pushBack(frame);
+        frame = cache->findSpriteFrame(stem + std::to_string(number) + ".png");
+    }
+    return frames;
+}
+
+Res::Frames Res::createFramesWithPList(std::string_view plist, std::string_view prefix)
+{
+    if (!engine::FileUtils::getInstance()->isFileExist(plist)) {
+        engine::MissingAssets::record("sheet", plist);
+        return {};
+    }
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+    return createFramesWithFrameName(prefix);
+}
+
+engine::SpriteFrame* Res::getFirstFrame(const Frames& frames) { return frames.empty() ? nullptr : frames.front(); }
+
+engine::Sprite* Res::createSpriteWithFrames(const Frames& frames)
+{
+    engine::SpriteFrame* first = getFirstFrame(frames);
+    return first ? engine::Sprite::createWithSpriteFrame(first) : nullptr;
+}
+
+engine::Animation* Res::createAnimationWithFrames(const Frames& frames, float secondsPerFrame, int loops)
+{
+    return frames.empty() ? nullptr : engine::Animation::createWithSpriteFrames(frames, secondsPerFrame, loops);
+}
+
+engine::Animate* Res::createAnimateWithFrames(const Frames& frames, const char* cacheName, float secondsPerFrame,
+                                              int loops)
+{
+    engine::AnimationCache* cache = engine::AnimationCache::getInstance();
+    if (cacheName) {
+        if (engine::Animation* cached = cache->getAnimation(cacheName))
+            return engine::Animate::create(cached);
+    }
+    engine::Animation* animation = createAnimationWithFrames(frames, secondsPerFrame, loops);
+    if (!animation)
+        return nullptr;
+    if (cacheName)
+        cache->addAnimation(animation, cacheName);
+    return engine::Animate::create(animation);
+}
