@@ -51,8 +51,6 @@ void ActionManager::removeAt(TargetEntry& entry, std::size_t index)
     _needsCompact = true;
     if (action)
         action->stop();
-    if (!_inUpdate)
-        compact();
 }
 
 void ActionManager::removeAction(Action* action)
@@ -65,6 +63,7 @@ void ActionManager::removeAction(Action* action)
     auto it = std::find(entry->actions.begin(), entry->actions.end(), action);
     if (it != entry->actions.end())
         removeAt(*entry, static_cast<std::size_t>(it - entry->actions.begin()));
+    compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target)
@@ -79,8 +78,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
             removeAt(*entry, i);
     }
     _needsCompact = true;
-    if (!_inUpdate)
-        compact();
+    compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target)
@@ -91,6 +89,7 @@ void ActionManager::removeActionByTag(int tag, Node* target)
     for (std::size_t i = 0; i < entry->actions.size(); ++i) {
         if (entry->actions[i] && entry->actions[i]->getTag() == tag) {
             removeAt(*entry, i);
+            compact();
             return;
         }
     }
