@@ -35,6 +35,7 @@ void TimelineClock::play(int startFrame, int endFrame, bool loop)
     _frame = startFrame;
     _loop = loop;
     _playing = true;
+    _paused = false;
     _elapsed = 0.0;
 }
 
@@ -43,12 +44,13 @@ void TimelineClock::pauseAt(int frame)
     _start = _end = _frame = frame;
     _loop = false;
     _playing = false;
+    _paused = false;
     _elapsed = 0.0;
 }
 
 bool TimelineClock::advance(float dt)
 {
-    if (!_playing || !(dt > 0.0f))
+    if (!isPlaying() || !(dt > 0.0f))
         return false;
     _elapsed += dt;
     // A hair of slack so that 60 ticks of 1/60 s land on frame 60, not 59.

@@ -43,12 +43,16 @@ public:
     void pauseAt(int frame);
     /// Moves time on by `dt` seconds; true when the frame on screen changed.
     bool advance(float dt);
+    /// Holds the frame on screen without forgetting the range; resume goes on from there.
+    void setPaused(bool paused) { _paused = paused; }
+    bool isPaused() const { return _paused; }
 
     int currentFrame() const { return _frame; }
     int startFrame() const { return _start; }
     int endFrame() const { return _end; }
     bool isLooping() const { return _loop; }
-    bool isPlaying() const { return _playing; }
+    /// Advancing: started, not paused and (played once) not yet at the end.
+    bool isPlaying() const { return _playing && !_paused; }
 
 private:
     int _start = 0;
@@ -56,6 +60,7 @@ private:
     int _frame = 0;
     bool _loop = false;
     bool _playing = false;
+    bool _paused = false;
     double _elapsed = 0.0;
 };
 

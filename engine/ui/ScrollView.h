@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/ui/Layout.h"
+
+namespace engine::ui {
+
+/// A clipping window onto a taller inner container that the finger scrolls vertically. Children added
+/// to the scroll view go into the inner container. The inner container is never shorter than the view;
+/// when it is resized its top stays where it was on screen.
+///
+/// Touches that begin on widgets inside (rows, buttons) are offered to the scroll view too: once the
+/// finger has moved a few points, mostly vertically, the scroll view takes the drag and the widget's
+/// touch ends as cancelled.
+class ScrollView : public Layout {
+public:
+    /// How far the finger travels before a drag becomes a scroll.
+    static constexpr float kDragThreshold = 8.0f;
+
+    static ScrollView* create();
+
+    Layout* getInnerContainer() const { return _inner.get(); }
+    void setInnerContainerSize(const Size& size);
+    Size getInnerContainerSize() const { return _inner->getContentSize(); }
+    void setContentSize(const Size& size) override;
+
+    void jumpToTop();
+    void jumpToBottom();
+    /// 0 shows the top of the inner container, 100 its bottom.
+    void jumpToPercentVertical(float percent);
+    /// How far down the content is scrolled, 0 .. 100 (0 when nothing can scroll).
+    float getScrolledPercentVertical() const;
+
+    void addChild(Node* child) override;
+    void addChild(Node* child, int localZOrder) override;
+    void addChild(Node* child, int localZOrder, int tag) override;
+    void addChild(Node* child, int localZOrder, std::string_view name) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildren() override;
+
+protected:
+    ScrollView();
+    bool init() override;
+    void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
+
+private:
+    /// Lowest and highest y of the inner container.
+    float minInnerY() const;
+    void setInnerY(float y);
+    void fitInnerContainer();
+
+    RefPtr<Layout> _inner;
+    Size _requestedInnerSize;
+    bool _dragging = false;
+};
+
+} // namespace engine::ui

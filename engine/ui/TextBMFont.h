@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/ui/Widget.h"
+
+#include <string>
+
+namespace engine::ui {
+
+/// Text drawn with a bitmap font (a ".fnt" file and its page images); its size follows the text.
+class TextBMFont : public Widget {
+public:
+    static TextBMFont* create(const std::string& text = {}, const std::string& fntFile = {});
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return _text; }
+    void setFntFile(const std::string& fntFile);
+    const std::string& getFntFile() const { return _fntFile; }
+
+protected:
+    TextBMFont() = default;
+
+private:
+    std::string _text;
+    std::string _fntFile;
+};
+
+} // namespace engine::ui
