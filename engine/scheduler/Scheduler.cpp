@@ -260,8 +260,10 @@ void Scheduler::runTimers(TargetEntry& entry, float dt)
             timer->delayPending = false;
             ++timer->runs;
             bool last = timer->repeat != REPEAT_FOREVER && timer->runs > timer->repeat;
-            if (last)
+            if (last) {
                 timer->removed = true;
+                _needsCompact = true;
+            }
             // Copy: the call-back may unschedule (and so overwrite) its own timer.
             SchedulerCallback callback = timer->callback;
             callback(passed);
@@ -285,7 +287,6 @@ void Scheduler::update(float dt)
             runTimers(entry, dt);
     }
     _inUpdate = false;
-    _needsCompact = true;
     compact();
 }
 
