@@ -1,0 +1,21 @@
+#include "PublicPopWin.h"
+
+#include "engine/base/Log.h"
+
+bool PublicPopWin::showGainView(int gainKind, int amount, CallBack)
+{
+    engine::log("gain window %d %d not available", gainKind, amount);
+    return false;
+}
+
+bool PublicPopWin::showFailedWin(int sceneId, CallBack)
+{
+    engine::log("failed window %d not available", sceneId);
+    return false;
+}
+
+bool PublicPopWin::showReachAchieveWin(int cupId, CallBack)
+{
+    engine::log("achievement window %d not available", cupId);
+    return false;
+}

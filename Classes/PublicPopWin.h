@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+/// Opens the game's popup windows. Only the battle-result and achievement openers exist so far; their
+/// windows are not built yet, so each logs the request and reports that no window was shown.
+class PublicPopWin {
+public:
+    PublicPopWin() = delete;
+
+    using CallBack = std::function<void()>;
+
+    /// Gain kind 1 is gold, 2 stars.
+    static bool showGainView(int gainKind, int amount, CallBack callBack = {});
+    static bool showFailedWin(int sceneId, CallBack callBack = {});
+    static bool showReachAchieveWin(int cupId, CallBack callBack = {});
+};
