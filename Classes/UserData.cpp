@@ -138,8 +138,11 @@ void UserData::load(bool repairDamaged)
 {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string path = getFilePath();
-    if (!files->isFileExist(path))
-        saveData();
+    if (!files->isFileExist(path) && !saveData()) {
+        engine::log("UserData: no \"%s\" and none can be written; playing on the defaults", kFileName);
+        initCup();
+        return;
+    }
 
     std::string error;
     engine::Value root = engine::parsePlist(files->getStringFromFile(path), &error);

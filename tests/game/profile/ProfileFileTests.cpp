@@ -134,6 +134,18 @@ TEST_F(ProfileFileTest, ASaveThatCannotWriteSaysSo)
     EXPECT_FALSE(log.lines().empty());
 }
 
+TEST_F(ProfileFileTest, AnUnwritableDirectoryLeavesTheDefaultsInPlay)
+{
+    std::ofstream(root / "blocker") << "x";
+    engine::FileUtils::getInstance()->setWritablePath((root / "blocker" / "data").string());
+    engine::LogCapture log;
+    UserData* user = UserData::getInstance();
+    EXPECT_EQ(user->getGold(), 100);
+    EXPECT_EQ(user->getGunsEquips(), (std::vector<int>{1, 0, 0}));
+    EXPECT_TRUE(log.contains("none can be written"));
+    EXPECT_FALSE(log.contains("damaged"));
+}
+
 TEST_F(ProfileFileTest, ADamagedFileIsMovedAsideBeforeTheDefaultsAreWritten)
 {
     const char* damaged[] = {
