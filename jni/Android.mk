@@ -1,22 +1,20 @@
 # NDK build of the game library that the host application loads (System.loadLibrary("ironhold")).
+# The desktop build compiles and tests the JNI code of this folder against the JDK instead.
 LOCAL_PATH := $(call my-dir)
 ROOT := $(LOCAL_PATH)/..
+# Sources of the libraries the engine takes from Debian on the desktop: pugixml.cpp, and the stb and
+# nlohmann headers (stb with its implementation file), laid out in one folder.
+THIRD_PARTY ?= $(ROOT)/third_party
+
+ENGINE_MODULES := base platform scheduler actions scene events render content ui audio
 
 include $(CLEAR_VARS)
 LOCAL_MODULE := ironhold
 LOCAL_SRC_FILES := \
     $(wildcard $(LOCAL_PATH)/*.cpp) \
     $(wildcard $(ROOT)/Classes/*.cpp) \
-    $(wildcard $(ROOT)/engine/base/*.cpp) \
-    $(wildcard $(ROOT)/engine/platform/*.cpp) \
-    $(wildcard $(ROOT)/engine/scheduler/*.cpp) \
-    $(wildcard $(ROOT)/engine/actions/*.cpp) \
-    $(wildcard $(ROOT)/engine/scene/*.cpp) \
-    $(wildcard $(ROOT)/engine/events/*.cpp) \
-    $(wildcard $(ROOT)/engine/render/*.cpp) \
-    $(wildcard $(ROOT)/engine/content/*.cpp) \
-    $(wildcard $(ROOT)/engine/ui/*.cpp) \
-    $(wildcard $(ROOT)/engine/audio/*.cpp)
-LOCAL_C_INCLUDES := $(ROOT) $(ROOT)/Classes $(LOCAL_PATH)
+    $(filter-out %/SdlAudioBackend.cpp,$(foreach module,$(ENGINE_MODULES),$(wildcard $(ROOT)/engine/$(module)/*.cpp))) \
+    $(wildcard $(THIRD_PARTY)/*.cpp)
+LOCAL_C_INCLUDES := $(ROOT) $(ROOT)/Classes $(LOCAL_PATH) $(THIRD_PARTY) $(THIRD_PARTY)/stb
 LOCAL_LDLIBS := -llog -landroid
 include $(BUILD_SHARED_LIBRARY)
