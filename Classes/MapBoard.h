@@ -1,0 +1,149 @@
+#pragma once
+
+#include "SysMap.h"
+
+#include "engine/base/Math.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Vector.h"
+#include "engine/scene/Layer.h"
+
+#include <array>
+#include <vector>
+
+namespace engine {
+class Event;
+class Sprite;
+class Touch;
+} // namespace engine
+
+class BulletBase;
+class Enemy;
+class Gun;
+class MapGrid;
+
+/// The playing field of a battle: seven stacked layers, the 8 x 12 cells, the background, the wall with
+/// its fence, the gun base and the current gun, and the lists of live enemies and shots. While it exists
+/// it is the singleton that enemies, forts, shots and the HUD reach.
+class MapBoard : public engine::Layer {
+public:
+    static constexpr int kColumns = 8;
+    static constexpr int kRows = 12;
+    static constexpr int kGridCount = kColumns * kRows;
+    static constexpr float kCellSize = 75;
+    /// Board-space y of the top edge of row 0.
+    static constexpr float kTop = 1136;
+    static constexpr int kGunSlotCount = 3;
+    static constexpr int kFortSlotCount = 4;
+
+    /// The board of map scene x 10 + stage, read from the package; a missing map is the fatal data error
+    /// "sys data not found". Autoreleased; becomes the singleton.
+    static MapBoard* create(int scene, int stage, int difficulty, int wallLevel, const std::vector<int>& gunIds,
+                            const std::vector<int>& fortIds);
+    /// As create, on a map already read (a test fixture, a map file given to a tool).
+    static MapBoard* createWithMap(SysMap* map, int scene, int stage, int difficulty, int wallLevel,
+                                   const std::vector<int>& gunIds, const std::vector<int>& fortIds);
+    /// The live board, or null when there is none.
+    static MapBoard* getInstance();
+
+    int getMapId() const { return mapId; }
+    int getDifficulty() const { return difficulty; }
+    int getEnemyLevel() const { return enemyLevel; }
+    SysMap* getSysMap() const { return sysMap.get(); }
+
+    /// Null outside 0 .. 95.
+    MapGrid* getGridByIndex(int index) const;
+    /// The cell at (column, row); null off the board.
+    MapGrid* getGridByXY(engine::Vec2 xy) const;
+    /// The cell under a board-space point. Column and row are truncated toward zero, so a point less
+    /// than one cell left of or above the grid still falls in column or row 0.
+    MapGrid* getGridByCoord(engine::Vec2 point) const;
+    /// A world point in the space of the effect layer, where shots and effects are placed.
+    engine::Vec2 convertToBoardSpace(engine::Vec2 worldPoint) const;
+
+    /// Shows the background of every cell a fort could be built on.
+    void showGridsBg();
+    void hideGridsBg();
+
+    /// Nested: only the first pause stops the board's whole tree (and the sound effects), only the
+    /// matching last resume starts it again.
+    void pauseBoard();
+    void resumeBoard();
+    bool isPaused() const { return pauseCount > 0; }
+
+    /// While locked the battle cannot be won (a boss holds it).
+    void setLock();
+    void unLock();
+    bool isLocked() const { return lockCount > 0; }
+
+    bool isStarted() const { return started; }
+
+    /// Replaces the current gun with a new one of `gunId`, placed but not firing.
+    void setGun(int gunId);
+    Gun* getGun() const { return gun.get(); }
+
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+
+    // Layers, bottom to top.
+    engine::Layer* bgLayer = nullptr;
+    engine::Layer* gridLayer = nullptr;
+    /// Wall, fence, gun base, obstacles, forts and ground enemies.
+    engine::Layer* groundLayer = nullptr;
+    engine::Layer* coverLayer = nullptr;
+    /// Flying enemies, drops and boss shots.
+    engine::Layer* airLayer = nullptr;
+    engine::Layer* gunLayer = nullptr;
+    /// Shots, explosions, floating labels.
+    engine::Layer* effectLayer = nullptr;
+
+    int mapId = 0;
+    int difficulty = 0;
+    int enemyLevel = 0;
+    engine::RefPtr<SysMap> sysMap;
+    std::array<MapGrid*, kGridCount> grids{};
+    int hp = 0;
+    int maxHp = 0;
+    engine::RefPtr<Gun> gun;
+    engine::Sprite* gunBase = nullptr;
+    std::array<int, kGunSlotCount> gunSlots{};
+    int gunSlotIndex = 0;
+    std::array<int, kFortSlotCount> fortSlots{};
+
+    int pauseCount = 0;
+    int lockCount = 0;
+
+    // Battle state, all zero until the battle clock runs.
+    bool started = false;
+    int waveIndex = 0;
+    int countedEnemies = 0;
+    int killCount = 0;
+    int goldEarned = 0;
+    int energy = 0;
+    int combo = 0;
+    int comboTicks = 0;
+    int tickKills = 0;
+    int invincibleTicks = 0;
+    int bombLimitTicks = 0;
+    int doubleAtkTicks = 0;
+    bool absDefence = false;
+    bool bannerPlaying = false;
+    int resultSceneId = 0;
+    int resultStageId = 0;
+
+protected:
+    MapBoard();
+    ~MapBoard() override;
+    bool initWithMap(SysMap* map, int scene, int stage, int difficulty, int wallLevel, const std::vector<int>& gunIds,
+                     const std::vector<int>& fortIds);
+
+private:
+    void createLayers();
+    void copySlots(const std::vector<int>& gunIds, const std::vector<int>& fortIds);
+    void buildWall(int wallLevel);
+    void buildBackground(int scene);
+    void buildGunBase();
+    void buildGrids();
+    void listenForTouches();
+    void presetGuideFort();
+};
