@@ -8,6 +8,11 @@
 #include "engine/base/Log.h"
 
 #include <memory>
+#include <string>
+
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
 
 namespace {
 
@@ -17,6 +22,12 @@ std::unique_ptr<JniHostBridge> hostBridge;
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
 {
+#ifdef __ANDROID__
+    // A phone has no standard error to read; the game's log goes to logcat.
+    engine::setLogSink([](std::string_view line) {
+        __android_log_print(ANDROID_LOG_INFO, "ironhold", "%s", std::string(line).c_str());
+    });
+#endif
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK)
         return JNI_ERR;
