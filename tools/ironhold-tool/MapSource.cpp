@@ -6,7 +6,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
-#include <sstream>
+#include <tuple>
 
 namespace {
 
