@@ -236,4 +236,33 @@ TEST_F(ShippedDataTest, StageTwoTwoHasASecondWaveForTheEnergyTopUp)
     EXPECT_GE(early, 6u) << "a pack soon after the top-up, 3 s into the second wave, to try a skill on";
 }
 
+/// Hit points of the enemies a stage releases from its lanes, scaled by its enemy level (transport
+/// cargo and boss parts aside).
+long laneHitPoints(const SysMap& stage)
+{
+    long total = 0;
+    const float scale = 1.0f + static_cast<float>(stage.enemyLevel - 1) / 10.0f;
+    for (const SysEnemyWave* wave : stage.waves)
+        for (const SysEnemyTeam* team : wave->teams)
+            for (std::size_t k = 0; k < (team->lane == 2 ? 8u : 10u); ++k)
+                if (int id = team->enemyIds[k]; id && !kUncounted.count(id))
+                    total += static_cast<long>(static_cast<float>(SysEnemy::create(id)->hp) * scale);
+    return total;
+}
+
+TEST_F(ShippedDataTest, StagesGrowHarderWithinEachScene)
+{
+    for (const std::vector<int>& scene : {std::vector<int>{11, 12}, std::vector<int>{21, 22, 23, 24, 25, 26}}) {
+        long previous = 0;
+        for (int id : scene) {
+            SysMap* stage = map(id);
+            ASSERT_NE(stage, nullptr);
+            const long hitPoints = laneHitPoints(*stage);
+            EXPECT_GT(hitPoints, previous) << "map " << id;
+            previous = hitPoints;
+            engine::AutoreleasePool::getInstance().clear();
+        }
+    }
+}
+
 } // namespace
