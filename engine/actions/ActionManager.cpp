@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include "engine/actions/Action.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -31,6 +32,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
 {
     if (!action || !target)
         return;
+    // Two runs of one object would share (and fight over) its progress.
+    if (action->getTarget()) {
+        log("ActionManager: the action is already running; run a clone() instead");
+        return;
+    }
     TargetEntry* entry = findTarget(target);
     if (!entry) {
         auto created = std::make_unique<TargetEntry>();

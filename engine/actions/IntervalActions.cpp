@@ -466,7 +466,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times)
 
 bool Repeat::init(FiniteTimeAction* action, unsigned times)
 {
-    if (!action || times == 0)
+    if (!action)
         return false;
     _inner = action;
     _times = times;

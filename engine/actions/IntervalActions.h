@@ -210,7 +210,7 @@ protected:
     std::vector<Item> _items;
 };
 
-/// Runs an action `times` times in a row.
+/// Runs an action `times` times in a row (0 times: it just takes no time).
 class Repeat : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);

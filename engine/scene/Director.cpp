@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
@@ -90,8 +91,10 @@ void Director::runWithScene(Scene* scene)
 
 void Director::replaceScene(Scene* scene)
 {
-    if (!scene)
+    if (!scene) {
+        log("Director: no scene to run; keeping the current one");
         return;
+    }
     _nextScene = scene;
     _nextSceneEntered = false;
 }

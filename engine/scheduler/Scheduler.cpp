@@ -1,5 +1,7 @@
 #include "engine/scheduler/Scheduler.h"
 
+#include "engine/base/Log.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -73,11 +75,18 @@ Scheduler::Timer* Scheduler::findTimer(const TargetEntry& entry, std::string_vie
 void Scheduler::schedule(SchedulerCallback callback, const void* target, float interval, unsigned repeat,
                          float delay, bool paused, std::string_view key)
 {
-    TargetEntry& entry = targetFor(target, paused);
-    if (Timer* existing = findTimer(entry, key)) {
-        existing->interval = std::max(0.0f, interval);
+    if (TargetEntry* known = findTarget(target)) {
+        if (Timer* existing = findTimer(*known, key)) {
+            existing->interval = std::max(0.0f, interval);
+            return;
+        }
+    }
+    // An empty call-back would end the program on its first run.
+    if (!callback) {
+        log("Scheduler: ignoring timer \"%.*s\" without a call-back", static_cast<int>(key.size()), key.data());
         return;
     }
+    TargetEntry& entry = targetFor(target, paused);
     auto timer = std::make_unique<Timer>();
     timer->key = key;
     timer->callback = std::move(callback);
@@ -144,6 +153,10 @@ bool Scheduler::isScheduled(std::string_view key, const void* target) const
 
 void Scheduler::scheduleUpdate(SchedulerCallback callback, const void* target, int priority, bool paused)
 {
+    if (!callback) {
+        log("Scheduler: ignoring an update without a call-back");
+        return;
+    }
     TargetEntry& entry = targetFor(target, paused);
     if (entry.update) {
         entry.update->callback = std::move(callback);

@@ -1,5 +1,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -168,6 +169,34 @@ TEST_F(ActionsTest, RepeatRunsTheInnerActionTheGivenNumberOfTimes)
         director->tick(0.1f);
     EXPECT_EQ(frames, (std::vector<int>{2, 4, 6}));
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, RepeatZeroTimesDoesNothing)
+{
+    int calls = 0;
+    Repeat* none = Repeat::create(CallFunc::create([&] { ++calls; }), 0);
+    ASSERT_NE(none, nullptr);
+    node->runAction(none);
+    ticks(2);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, RunningTheSameActionTwiceIsRefused)
+{
+    LogCapture logs;
+    Node* other = Node::create();
+    scene->addChild(other);
+    RefPtr<MoveBy> move = MoveBy::create(1, {10, 0});
+    node->runAction(move);
+    other->runAction(move);
+    EXPECT_TRUE(logs.contains("already running"));
+    ticks(10);
+    EXPECT_EQ(node->getPositionX(), 10);
+    EXPECT_EQ(other->getPositionX(), 0);
+    other->runAction(move); // finished actions may run again
+    ticks(10);
+    EXPECT_EQ(other->getPositionX(), 10);
 }
 
 TEST_F(ActionsTest, RepeatForeverCarriesLeftOverTime)

@@ -1,3 +1,4 @@
+#include "engine/base/Log.h"
 #include "engine/scheduler/Scheduler.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +222,17 @@ TEST(Scheduler, FunctionsQueuedFromAnotherThreadRunAtTheNextUpdate)
     scheduler.update(0.1f);
     scheduler.update(0.1f);
     EXPECT_EQ(ran, 1);
+}
+
+TEST(Scheduler, AnEmptyCallbackIsRefusedWithALogLine)
+{
+    engine::LogCapture logs;
+    Scheduler scheduler;
+    scheduler.schedule(engine::SchedulerCallback(), &kTarget, 0.1f, false, "empty");
+    scheduler.scheduleUpdate(engine::SchedulerCallback(), &kTarget, 0, false);
+    scheduler.update(0.1f);
+    EXPECT_FALSE(scheduler.isScheduled("empty", &kTarget));
+    EXPECT_TRUE(logs.contains("without a call-back"));
 }
 
 } // namespace
