@@ -438,7 +438,9 @@ private:
     {
         if (!value.is_object())
             return fail(at, "expected an object of property: [keyframes]");
-        for (const auto& [name, keys] : value.items()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            const std::string& name = it.key();
+            const Json& keys = it.value();
             auto found = std::find_if(kPropertyNames.begin(), kPropertyNames.end(),
                                       [&](const PropertyName& p) { return p.name == name; });
             if (found == kPropertyNames.end())
