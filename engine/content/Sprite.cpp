@@ -100,10 +100,11 @@ void Sprite::setTextureRect(const Rect& rect)
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform)
 {
     const Size size = getContentSize();
-    drawFramePart(renderer, transform, {0, 0, size.width, size.height});
+    drawFramePart(renderer, transform, {0, 0, size.width, size.height}, getDisplayedColor(), getDisplayedOpacity());
 }
 
-void Sprite::drawFramePart(Renderer& renderer, const AffineTransform& transform, const Rect& visible) const
+void Sprite::drawFramePart(Renderer& renderer, const AffineTransform& transform, const Rect& visible,
+                           const Color3B& color, std::uint8_t opacity) const
 {
     if (!_frame || !_frame->getTexture())
         return;
@@ -123,8 +124,8 @@ void Sprite::drawFramePart(Renderer& renderer, const AffineTransform& transform,
     int ix0 = int(std::lround(x0)), ix1 = int(std::lround(x1)), iy0 = int(std::lround(y0)), iy1 = int(std::lround(y1));
     if (ix1 <= ix0 || iy1 <= iy0)
         return;
-    renderer.drawTexture(*_frame->getTexture(), {ix0, iy0, ix1 - ix0, iy1 - iy0}, transform.after(toNode),
-                         getDisplayedColor(), getDisplayedOpacity());
+    renderer.drawTexture(*_frame->getTexture(), {ix0, iy0, ix1 - ix0, iy1 - iy0}, transform.after(toNode), color,
+                         opacity);
 }
 
 } // namespace engine

@@ -45,8 +45,10 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
-    /// Draws the part of the frame inside `visible` (node space); progress bars show a share this way.
-    void drawFramePart(Renderer& renderer, const AffineTransform& transform, const Rect& visible) const;
+    /// Draws the part of the frame inside `visible` (node space) with the given look; progress bars
+    /// show a share of their sprite this way.
+    void drawFramePart(Renderer& renderer, const AffineTransform& transform, const Rect& visible, const Color3B& color,
+                       std::uint8_t opacity) const;
 
 protected:
     Sprite();

@@ -3,6 +3,10 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MissingAssets.h"
+#include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
+
+#include <climits>
 
 
 namespace engine {
@@ -125,6 +129,7 @@ void TextureCache::addImageAsync(std::string_view filename, AsyncCallback callba
         }
     }
     _requests.push_back({key, std::string(filename), std::move(job), std::move(callback), _frame});
+    attachToScheduler(*Director::getInstance()->getScheduler());
 }
 
 void TextureCache::deliverAsyncLoads()
@@ -152,6 +157,14 @@ void TextureCache::deliverAsyncLoads()
         if (request.callback)
             request.callback(texture);
     }
+}
+
+void TextureCache::attachToScheduler(Scheduler& scheduler)
+{
+    // Through getInstance() so a cache reset between tests never leaves the scheduler a stale pointer;
+    // first in the frame, so call-backs see the frame's other updates after them.
+    static const char target = 0;
+    scheduler.scheduleUpdate([](float) { getInstance()->deliverAsyncLoads(); }, &target, INT_MIN, false);
 }
 
 void TextureCache::removeTextureForKey(std::string_view filename)

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class Scheduler;
+
 /// Loads image files from the package once and keeps them as textures, by full path.
 ///
 /// Asynchronous loads decode on a worker thread; their call-backs run on the main thread, in the order
@@ -46,6 +48,9 @@ public:
     /// Runs the call-backs of finished loads, oldest request first; a request made in the current frame
     /// waits for the next one. The director's scheduler calls this once per frame.
     void deliverAsyncLoads();
+    /// Makes `scheduler` call deliverAsyncLoads() of the current instance every frame; asking for an
+    /// asynchronous load does this with the director's scheduler.
+    static void attachToScheduler(Scheduler& scheduler);
     /// When set, deliverAsyncLoads() waits for due decodes instead of leaving them to a later frame, so a
     /// fixed-clock run is the same every time (headless runs and tests).
     void setWaitForDecodes(bool wait) { _waitForDecodes = wait; }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/TextureCache.h"
+#include "engine/scene/Director.h"
 
 #include <string>
 #include <vector>
@@ -88,6 +89,23 @@ TEST_F(TextureCacheTest, SameFileAskedTwiceWhileDecodingIsOneTexture)
     EXPECT_NE(got[0], nullptr);
     EXPECT_EQ(got[1], got[0]);
     EXPECT_EQ(got[2], got[0]);
+}
+
+TEST_F(TextureCacheTest, DirectorFramesDeliverAsyncLoads)
+{
+    writeImage("a.png", coordinateImage(4, 4));
+    engine::Director::resetInstance();
+    TextureCache::getInstance()->setWaitForDecodes(true);
+    int calls = 0;
+    TextureCache::getInstance()->addImageAsync("a.png", [&](engine::Texture2D* t) {
+        EXPECT_NE(t, nullptr);
+        ++calls;
+    });
+    engine::Director::getInstance()->tick(0.1f);
+    EXPECT_EQ(calls, 1);
+    engine::Director::getInstance()->tick(0.1f);
+    EXPECT_EQ(calls, 1);
+    engine::Director::resetInstance();
 }
 
 TEST_F(TextureCacheTest, ResetWithLoadsInFlightIsSafe)

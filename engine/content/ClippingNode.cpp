@@ -1,0 +1,62 @@
+#include "engine/content/ClippingNode.h"
+
+#include "engine/actions/ActionCreate.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+ClippingNode* ClippingNode::create()
+{
+    auto* node = new ClippingNode();
+    return detail::finishCreate(node, node->init());
+}
+
+ClippingNode* ClippingNode::create(Node* stencil)
+{
+    ClippingNode* node = create();
+    if (node)
+        node->setStencil(stencil);
+    return node;
+}
+
+void ClippingNode::setStencil(Node* stencil)
+{
+    if (_stencil && isRunning())
+        _stencil->onExit();
+    _stencil = stencil;
+    if (_stencil && isRunning())
+        _stencil->onEnter();
+}
+
+void ClippingNode::onEnter()
+{
+    Node::onEnter();
+    // The stencil may be animated, so it runs with the clipping node.
+    if (_stencil)
+        _stencil->onEnter();
+}
+
+void ClippingNode::onExit()
+{
+    if (_stencil)
+        _stencil->onExit();
+    Node::onExit();
+}
+
+void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransform)
+{
+    if (!isVisible())
+        return;
+    if (!_stencil) {
+        // Nothing to clip with: an inverted mask hides nothing, a plain one hides everything.
+        if (_inverted)
+            Node::visit(renderer, parentTransform);
+        return;
+    }
+    AffineTransform world = parentTransform.after(getNodeToParentTransform());
+    renderer.pushMask(renderer.stencilCoverage(_stencil.get(), world, _alphaThreshold, _inverted));
+    Node::visit(renderer, parentTransform);
+    renderer.popMask();
+}
+
+} // namespace engine
