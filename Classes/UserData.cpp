@@ -9,6 +9,7 @@
 #include "engine/platform/Plist.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <numeric>
@@ -41,11 +42,13 @@ std::unique_ptr<UserData>& instanceSlot()
 
 int stagesOfScene(int scene) { return scene == 1 ? 2 : scene == 2 ? 6 : 8; }
 
-/// 1-based element of a list, or null outside it.
+/// 1-based element of a list, or null outside it (or above `maxId`: a stored list may be longer than
+/// the ids the game knows).
 template <class List>
-auto element(List& list, int id) -> decltype(&list[0])
+auto element(List& list, int id, int maxId = INT_MAX) -> decltype(&list[0])
 {
-    return id >= 1 && id <= static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(id - 1)] : nullptr;
+    const bool inside = id >= 1 && id <= maxId && id <= static_cast<int>(list.size());
+    return inside ? &list[static_cast<std::size_t>(id - 1)] : nullptr;
 }
 
 bool inRange(int id, int low, int high) { return id >= low && id <= high; }
@@ -259,7 +262,7 @@ bool UserData::subGold(int n, int reason)
 
 int UserData::getPropsCnt(int id)
 {
-    int* count = inRange(id, 1, kPropCount) ? element(_props, id) : nullptr;
+    int* count = element(_props, id, kPropCount);
     if (!count)
         return 0;
     if (*count < 0)
@@ -269,7 +272,7 @@ int UserData::getPropsCnt(int id)
 
 void UserData::addProps(int id, int n)
 {
-    int* count = inRange(id, 1, kPropCount) ? element(_props, id) : nullptr;
+    int* count = element(_props, id, kPropCount);
     if (!count)
         return;
     *count += n;
@@ -278,7 +281,7 @@ void UserData::addProps(int id, int n)
 
 bool UserData::subProps(int id, int n)
 {
-    int* count = inRange(id, 1, kPropCount) ? element(_props, id) : nullptr;
+    int* count = element(_props, id, kPropCount);
     if (!count || *count < n)
         return false;
     *count -= n;
@@ -308,26 +311,26 @@ int UserData::getStarsBySceneId(int scene) const
 
 int UserData::getMapCnt(int scene) const
 {
-    const std::vector<int>* stages = inRange(scene, 1, kSceneCount) ? element(_mapStar, scene) : nullptr;
+    const std::vector<int>* stages = element(_mapStar, scene, kSceneCount);
     return stages ? static_cast<int>(stages->size()) : 0;
 }
 
 int UserData::getMapStar(int scene, int stage) const
 {
-    const std::vector<int>* stages = inRange(scene, 1, kSceneCount) ? element(_mapStar, scene) : nullptr;
+    const std::vector<int>* stages = element(_mapStar, scene, kSceneCount);
     const int* stars = stages ? element(*stages, stage) : nullptr;
     return stars ? *stars : 0;
 }
 
 std::vector<int> UserData::getMapStar(int scene) const
 {
-    const std::vector<int>* stages = inRange(scene, 1, kSceneCount) ? element(_mapStar, scene) : nullptr;
+    const std::vector<int>* stages = element(_mapStar, scene, kSceneCount);
     return stages ? *stages : std::vector<int>();
 }
 
 void UserData::setMapStar(int scene, int stage, int stars)
 {
-    std::vector<int>* stages = inRange(scene, 1, kSceneCount) ? element(_mapStar, scene) : nullptr;
+    std::vector<int>* stages = element(_mapStar, scene, kSceneCount);
     int* stored = stages ? element(*stages, stage) : nullptr;
     if (stored)
         *stored = std::max(*stored, std::min(stars, 3));
@@ -335,7 +338,7 @@ void UserData::setMapStar(int scene, int stage, int stars)
 
 int UserData::getNextMapId(int scene) const
 {
-    const std::vector<int>* stages = inRange(scene, 1, kSceneCount) ? element(_mapStar, scene) : nullptr;
+    const std::vector<int>* stages = element(_mapStar, scene, kSceneCount);
     if (!stages)
         return -1;
     auto unplayed = std::find(stages->begin(), stages->end(), 0);
@@ -352,7 +355,7 @@ int UserData::getNextSceneId() const
 
 bool UserData::isSceneClear(int scene) const
 {
-    const std::vector<int>* stages = inRange(scene, 1, kSceneCount) ? element(_mapStar, scene) : nullptr;
+    const std::vector<int>* stages = element(_mapStar, scene, kSceneCount);
     return stages && std::find(stages->begin(), stages->end(), 0) == stages->end();
 }
 
@@ -398,19 +401,19 @@ int UserData::getGunLevel(int id) const
 
 void UserData::addGuns(int id, bool toMax)
 {
-    if (int* level = inRange(id, 1, kGunCount) ? element(_guns, id) : nullptr)
+    if (int* level = element(_guns, id, kGunCount))
         *level = toMax ? kMaxGunLevel : *level + 1;
 }
 
 void UserData::addForts(int id)
 {
-    if (int* level = inRange(id, 1, kFortCount) ? element(_forts, id) : nullptr)
+    if (int* level = element(_forts, id, kFortCount))
         ++*level;
 }
 
 void UserData::addAbilitys(int id, bool toMax)
 {
-    int* level = inRange(id, 1, kAbilityCount) ? element(_abilitys, id) : nullptr;
+    int* level = element(_abilitys, id, kAbilityCount);
     if (!level)
         return;
     if (toMax)
@@ -421,7 +424,7 @@ void UserData::addAbilitys(int id, bool toMax)
 
 int UserData::getAbilitysById(int id) const
 {
-    const int* level = inRange(id, 1, kAbilityCount) ? element(_abilitys, id) : nullptr;
+    const int* level = element(_abilitys, id, kAbilityCount);
     return level ? *level : 0;
 }
 
@@ -434,7 +437,7 @@ void UserData::unLockHeatFort()
 
 bool UserData::equipGuns(int slot, int gunId)
 {
-    int* entry = inRange(slot, 1, kSlotCount) && inRange(gunId, 0, kGunCount) ? element(_gunsEq, slot) : nullptr;
+    int* entry = inRange(gunId, 0, kGunCount) ? element(_gunsEq, slot, kSlotCount) : nullptr;
     if (!entry)
         return false;
     const int previous = *entry;
@@ -448,7 +451,7 @@ bool UserData::equipGuns(int slot, int gunId)
 
 bool UserData::equipForts(int slot, int fortId)
 {
-    int* entry = inRange(slot, 1, kSlotCount) && inRange(fortId, 1, kFortCount) ? element(_fortsEq, slot) : nullptr;
+    int* entry = inRange(fortId, 1, kFortCount) ? element(_fortsEq, slot, kSlotCount) : nullptr;
     if (!entry)
         return false;
     *entry = fortId;
@@ -491,7 +494,7 @@ bool UserData::quickEquipFort(int fortId)
 
 void UserData::addKill(int enemyId, int n)
 {
-    if (int* kills = inRange(enemyId, 1, kEnemyKinds) ? element(_kills, enemyId) : nullptr)
+    if (int* kills = element(_kills, enemyId, kEnemyKinds))
         *kills += n;
 }
 
@@ -507,7 +510,7 @@ void UserData::initCup()
     _trackedCup.assign(kTrackedTypes, 0);
     for (int id = 1; id <= kCupCount; ++id) {
         const SysCup* cup = sys->getCupById(id);
-        int* tracked = cup && inRange(cup->type, 1, kTrackedTypes) ? element(_trackedCup, cup->type) : nullptr;
+        int* tracked = cup ? element(_trackedCup, cup->type, kTrackedTypes) : nullptr;
         if (!tracked || getKillById(cup->type) >= cup->kills)
             continue;
         const SysCup* current = *tracked > 0 ? sys->getCupById(*tracked) : nullptr;
@@ -536,7 +539,7 @@ std::vector<int> UserData::getCups()
 
 bool UserData::setCup(int cupId)
 {
-    int* state = inRange(cupId, 1, kCupCount) ? element(_cups, cupId) : nullptr;
+    int* state = element(_cups, cupId, kCupCount);
     if (!state || *state >= 1)
         return false;
     ++*state;
