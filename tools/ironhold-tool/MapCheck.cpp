@@ -1,6 +1,7 @@
 #include "MapCheck.h"
 
 #include "MapEnemies.h"
+#include "MapReach.h"
 #include "SysMap.h"
 
 #include <array>
@@ -228,7 +229,14 @@ std::vector<std::string> checkMapData(const std::vector<std::uint8_t>& bytes)
     if (!map)
         return {"no map: " + std::to_string(bytes.size()) + " bytes, shorter than the cell table (" +
                 std::to_string(SysMap::kHeaderWords * 4) + " bytes)"};
-    std::vector<std::string> problems = Checker(*map, rawTeams(bytes)).run();
+    std::vector<std::string> problems;
+    if (map->enemyLevel < 1)
+        problems.push_back("enemy level " + std::to_string(map->enemyLevel) + " is below 1 and weakens every enemy");
+    std::vector<std::string> teamProblems = Checker(*map, rawTeams(bytes)).run();
+    problems.insert(problems.end(), teamProblems.begin(), teamProblems.end());
+    // A second opinion from the game's own route search on the board a battle builds.
+    if (problems.empty())
+        problems = checkMapReach(map);
     const std::size_t words = bytes.size() / 4;
     if (std::size_t partial = (words - SysMap::kHeaderWords) % SysEnemyTeam::kWordCount)
         problems.push_back("the last " + std::to_string(partial) + " words are an incomplete team record, which is ignored");

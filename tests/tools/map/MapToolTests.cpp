@@ -157,6 +157,7 @@ TEST_F(MapToolTest, CheckReportsEveryProblemOnItsOwnLine)
         {"trailing bytes and a partial team", mapFile(walk, {{0, 0, 2, 1}}) + words({0, 0}) + "xy",
          {"incomplete team record", "2 trailing bytes"}},
         {"too short", words(std::vector<std::int32_t>(80, 1)), {"no map"}},
+        {"enemy level 0", words({0}) + mapFile(walk, {{0, 0, 2, 1}}).substr(4), {"enemy level 0 is below 1"}},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);
