@@ -13,12 +13,6 @@ namespace engine {
 
 namespace {
 
-std::uint64_t nextArrival()
-{
-    static std::uint64_t counter = 0;
-    return ++counter;
-}
-
 std::uint8_t scaleByte(std::uint8_t value, std::uint8_t by)
 {
     return static_cast<std::uint8_t>(static_cast<unsigned>(value) * by / 255);
@@ -98,32 +92,29 @@ void Node::insertChild(Node* child, int localZOrder)
 {
     ENGINE_ASSERT(child != this, "addChild: a node cannot be its own child");
     ENGINE_ASSERT(child->_parent == nullptr, "addChild: child already has a parent");
-    child->_localZOrder = localZOrder;
-    child->_orderOfArrival = nextArrival();
-    const auto& items = _children.items();
-    auto at = std::upper_bound(items.begin(), items.end(), localZOrder,
-                               [](int z, const Node* other) { return z < other->_localZOrder; });
-    _children.insert(static_cast<std::size_t>(at - items.begin()), child);
-    child->_parent = this;
+    placeChild(child, localZOrder);
     if (_running) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
     }
 }
 
+void Node::placeChild(Node* child, int localZOrder)
+{
+    // After every child of the same or lower z: the list itself keeps the order of arrival.
+    child->_localZOrder = localZOrder;
+    const auto& items = _children.items();
+    auto at = std::upper_bound(items.begin(), items.end(), localZOrder,
+                               [](int z, const Node* other) { return z < other->_localZOrder; });
+    _children.insert(static_cast<std::size_t>(at - items.begin()), child);
+    child->_parent = this;
+}
+
 void Node::reorderChild(Node* child, int z)
 {
     RefPtr<Node> keep(child);
     _children.eraseObject(child);
-    child->_parent = nullptr;
-    bool running = child->_running;
-    // Re-insert without a second enter.
-    child->_running = false;
-    bool parentRunning = _running;
-    _running = false;
-    insertChild(child, z);
-    _running = parentRunning;
-    child->_running = running;
+    placeChild(child, z);
 }
 
 void Node::setLocalZOrder(int z)

@@ -161,13 +161,13 @@ protected:
     void visitChildren(Renderer& renderer, const AffineTransform& world, bool negative);
 
 private:
+    void placeChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
     void reorderChild(Node* child, int z);
 
     Node* _parent = nullptr;
     Vector<Node*> _children;
     int _localZOrder = 0;
-    std::uint64_t _orderOfArrival = 0;
     int _tag = INVALID_TAG;
     std::string _name;
 

@@ -245,7 +245,7 @@ void Scheduler::runUpdates(float dt)
     // Index loop: call-backs may append entries, which wait for the next frame.
     for (std::size_t i = 0, count = _updates.size(); i < count; ++i) {
         UpdateEntry* update = _updates[i].get();
-        if (update->removed || (update->bornFrame == _frame && _frame != 0))
+        if (update->removed || update->bornFrame == _frame)
             continue;
         const TargetEntry* entry = findTarget(update->target);
         if (!entry || entry->paused)
@@ -259,7 +259,7 @@ void Scheduler::runTimers(TargetEntry& entry, float dt)
 {
     for (std::size_t i = 0, count = entry.timers.size(); i < count; ++i) {
         Timer* timer = entry.timers[i].get();
-        if (timer->removed || (timer->bornFrame == _frame && _frame != 0))
+        if (timer->removed || timer->bornFrame == _frame)
             continue;
         timer->elapsed += dt;
         while (!timer->removed && !entry.removed && !entry.paused) {

@@ -1,3 +1,4 @@
+#include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -97,17 +98,23 @@ TEST_F(DirectorTest, TheLastReplaceBeforeAFrameWins)
 
 TEST_F(DirectorTest, LiveRefsReturnToBaselineAfterAReplacedScene)
 {
-    Scene* first = Scene::create();
+    director->runWithScene(Scene::create());
+    director->tick(0.1f);
+    std::size_t withOneScene = Ref::liveCount();
+    Scene* busy = Scene::create();
     for (int i = 0; i < 20; ++i) {
         Node* child = Node::create();
         child->schedule([](float) {}, "t", 0.1f);
-        first->addChild(child);
+        child->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+        busy->addChild(child);
     }
-    first->addChild(LayerColor::create({0, 0, 0, 128}));
-    director->runWithScene(first);
+    busy->addChild(LayerColor::create({0, 0, 0, 128}));
+    director->replaceScene(busy);
     ticks(3);
+    EXPECT_GT(Ref::liveCount(), withOneScene);
     director->replaceScene(Scene::create());
-    ticks(1);
+    director->tick(0.1f);
+    EXPECT_EQ(Ref::liveCount(), withOneScene);
     Director::resetInstance();
     EXPECT_EQ(Ref::liveCount(), baseline);
 }
