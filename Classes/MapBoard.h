@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Enemy.h"
 #include "SysMap.h"
 
 #include "engine/base/Math.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
+#include "engine/content/Sprite.h"
 #include "engine/scene/Layer.h"
 
 #include <array>
@@ -17,7 +19,6 @@ class Touch;
 } // namespace engine
 
 class BulletBase;
-class Enemy;
 class Gun;
 class MapGrid;
 
@@ -130,6 +131,44 @@ public:
     bool bannerPlaying = false;
     int resultSceneId = 0;
     int resultStageId = 0;
+
+    // Battle clock, base hit points, energy, combo and the end of the battle (MapBoardClock.cpp).
+    /// Starts the gun, the 0.1 s clock and the 2 s clearance check.
+    void start();
+    void timer(float elapsed);
+    void checkEnemys(float elapsed);
+    void playNextWaveBanner();
+    void onPlayBannerDone();
+    /// The base takes damage, unless it is down, shielded or invincible.
+    void hurt(int damage);
+    /// Capped at 100.
+    void addEnergy(int n);
+    /// False, and nothing spent, when there is less than n.
+    bool subEnergy(int n);
+    int getEnergy() const { return energy; }
+    void setCombo(int n);
+    int getWaveIndex() const { return waveIndex; }
+    /// Ignored for 0 or less.
+    void setInvincible(int ticks);
+    void setBombLimit(int ticks) { bombLimitTicks = ticks; }
+    int getBombLimit() const { return bombLimitTicks; }
+    void showGameDone();
+    void waitGameDone(float elapsed);
+    /// `baseFell` is false when a boss got through.
+    void showGameOver(bool baseFell);
+    /// 3, 2 or 1 stars from the product of the hit-point and kill ratios; 1 without a counted enemy.
+    static int starsFor(int hp, int maxHp, int killCount, int countedEnemies);
+    /// Where enemies aim and how far the gun reaches.
+    engine::Vec2 getGunAtkPos() const;
+    int getGunRaduis() const;
+    /// The gun in use becomes the first equipped gun of the next battle.
+    void changeGunByGame();
+
+    /// Enemies of the current wave, dead and escaped ones included until the clearance check.
+    engine::Vector<Enemy*> enemies;
+    /// Live supply crates set aside by the clearance check until the next wave.
+    engine::Vector<Enemy*> parkedEnemies;
+    engine::RefPtr<engine::Sprite> doubleAtkEffect;
 
 protected:
     MapBoard();

@@ -1,0 +1,60 @@
+#include "BoardView.h"
+
+#include "JniUtil.h"
+#include "MapBoard.h"
+#include "SoundMgr.h"
+#include "UIGlobal.h"
+#include "UserData.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+constexpr int kWallAbilityId = 4;
+constexpr float kBoardWidth = 600;
+constexpr float kBoardY = -75;
+
+} // namespace
+
+engine::Scene* BoardView::scene(int sceneId, int stageId, int difficulty)
+{
+    UserData* profile = UserData::getInstance();
+    MapBoard* board = MapBoard::create(sceneId, stageId, difficulty, profile->getAbilitysById(kWallAbilityId),
+                                       profile->getGunsEquips(), profile->getFortsEquips());
+    BoardView* view = create(sceneId, stageId, difficulty);
+    if (!board || !view)
+        return nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    scene->setTag(kSceneTag);
+    scene->addChild(view, 2);
+    const float width = engine::Director::getInstance()->getWinSize().width;
+    board->setPosition((width - kBoardWidth) / 2, kBoardY);
+    scene->addChild(board, 0);
+    SoundMgr::getInstance()->playBgMusic(MusicFight);
+    JniUtil::startLevel(stageId + sceneId * 10);
+    return scene;
+}
+
+BoardView* BoardView::create(int, int, int)
+{
+    auto* view = new BoardView();
+    if (!view->init()) {
+        view->release();
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+void BoardView::onEnter()
+{
+    Layer::onEnter();
+    UIGlobal::boardView = this;
+}
+
+BoardView::~BoardView()
+{
+    if (UIGlobal::boardView == this)
+        UIGlobal::boardView = nullptr;
+}

@@ -1,0 +1,308 @@
+#include "MapBoard.h"
+
+#include "BoardView.h"
+#include "Enemy.h"
+#include "Enemys.h"
+#include "Gun.h"
+#include "PublicPopWin.h"
+#include "SoundMgr.h"
+#include "SysEnemyTeam.h"
+#include "SysEnemyWave.h"
+#include "UIGlobal.h"
+#include "UserData.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr float kClockInterval = 0.1f;
+constexpr float kClearanceInterval = 2.0f;
+constexpr float kClearanceDelay = 3.0f;
+constexpr float kBannerSeconds = 1.0f;
+constexpr float kResultDelay = 2.5f;
+constexpr int kVictoryInvincibleTicks = 30;
+constexpr int kMaxEnergy = 100;
+constexpr int kLaneWidth = MapBoard::kColumns;
+constexpr engine::Vec2 kGunPosition{296, 161};
+constexpr const char* kTimerKey = "timer";
+constexpr const char* kCheckEnemysKey = "checkEnemys";
+constexpr const char* kWaitGameDoneKey = "waitGameDone";
+
+struct LaneEntry {
+    int cell;
+    Direction direction;
+};
+
+/// Entry of the k-th enemy of a team; false when the lane has no k-th cell (the top lane has eight).
+bool laneEntry(int lane, int k, LaneEntry& entry)
+{
+    switch (lane) {
+    case 1: entry = {kLaneWidth * k, Right}; return true;
+    case 2: entry = {k, Down}; return k < kLaneWidth;
+    case 3: entry = {kLaneWidth * k + kLaneWidth - 1, Left}; return true;
+    default: return false;
+    }
+}
+
+SysEnemyWave* waveAt(const MapBoard& board, int index)
+{
+    const SysMap* map = board.getSysMap();
+    if (!map || index < 0 || static_cast<std::size_t>(index) >= map->waves.size())
+        return nullptr;
+    return map->waves.at(static_cast<std::size_t>(index));
+}
+
+void countDownEffects(MapBoard& board)
+{
+    if (board.invincibleTicks > 0)
+        --board.invincibleTicks;
+    if (board.bombLimitTicks > 0)
+        --board.bombLimitTicks;
+    if (board.doubleAtkTicks > 0) {
+        --board.doubleAtkTicks;
+        return;
+    }
+    if (!board.doubleAtkEffect)
+        return;
+    board.doubleAtkEffect->removeFromParent();
+    board.doubleAtkEffect.reset();
+    if (Gun* gun = board.getGun()) {
+        gun->setColor(engine::Color3B::WHITE);
+        // Back to the normal rhythm.
+        gun->start();
+    }
+}
+
+void releaseTeam(MapBoard& board, const SysEnemyTeam& team)
+{
+    for (int k = 0; k < SysEnemyTeam::kIdCount; ++k) {
+        LaneEntry entry{};
+        if (!laneEntry(team.lane, k, entry))
+            return;
+        // Held for the call: a refused enemy is dropped by its last owner, not under our feet.
+        engine::RefPtr<Enemy> enemy(Enemys::create(team.enemyIds[static_cast<std::size_t>(k)]));
+        if (!enemy)
+            continue;
+        enemy->start(entry.cell, entry.direction);
+        if (enemy->isCounted)
+            ++board.countedEnemies;
+    }
+}
+
+/// Releases the teams whose delay has run out; true when every team of the wave is out.
+bool releaseTeams(MapBoard& board)
+{
+    SysEnemyWave* wave = waveAt(board, board.waveIndex);
+    if (!wave)
+        return true;
+    bool allOut = true;
+    // A retained snapshot, so nothing an entering enemy does to the map can disturb the walk.
+    const engine::Vector<SysEnemyTeam*> teams(wave->teams);
+    for (SysEnemyTeam* team : teams) {
+        if (team->delay == 0)
+            releaseTeam(board, *team);
+        --team->delay;
+        allOut = allOut && team->delay < 0;
+    }
+    return allOut;
+}
+
+BoardView* hud() { return UIGlobal::boardView; }
+
+} // namespace
+
+int MapBoard::starsFor(int hp, int maxHp, int killCount, int countedEnemies)
+{
+    // Without a counted enemy (or without a wall) a ratio has no value; such a battle earns 1 star.
+    if (countedEnemies <= 0 || maxHp <= 0)
+        return 1;
+    const float ratio = (static_cast<float>(hp) / static_cast<float>(maxHp)) *
+                        (static_cast<float>(killCount) / static_cast<float>(countedEnemies));
+    if (ratio > 0.95f)
+        return 3;
+    return ratio > 0.85f ? 2 : 1;
+}
+
+void MapBoard::start()
+{
+    started = true;
+    if (gun)
+        gun->start();
+    schedule([this](float dt) { timer(dt); }, kTimerKey, kClockInterval);
+    schedule([this](float dt) { checkEnemys(dt); }, kCheckEnemysKey, kClearanceInterval, engine::REPEAT_FOREVER,
+             kClearanceDelay);
+    if (BoardView* view = hud())
+        view->UpdateWaveFight(1);
+}
+
+void MapBoard::timer(float)
+{
+    countDownEffects(*this);
+    const bool allOut = releaseTeams(*this);
+    if (!bannerPlaying && allOut && enemies.empty()) {
+        if (waveAt(*this, waveIndex + 1)) {
+            playNextWaveBanner();
+        } else {
+            absDefence = true;
+            // A boss holding the lock keeps the battle open; the test repeats every tick.
+            if (lockCount == 0) {
+                unschedule(kTimerKey);
+                showGameDone();
+            }
+        }
+    }
+    if (comboTicks > 0 && --comboTicks == 0)
+        setCombo(0);
+    if (tickKills > 2)
+        if (BoardView* view = hud())
+            view->CallMkillFunc();
+    tickKills = 0;
+}
+
+void MapBoard::checkEnemys(float)
+{
+    if (enemies.empty())
+        return;
+    for (Enemy* enemy : enemies)
+        if (!enemy->isDead && !enemy->isEscaped && enemy->kind != Enemy::kSupply)
+            return;
+    if (airLayer->getChildrenCount() > 0)
+        return;
+    for (Enemy* enemy : enemies)
+        if (!enemy->isDead && !enemy->isEscaped)
+            parkedEnemies.pushBack(enemy);
+    enemies.clear();
+}
+
+void MapBoard::playNextWaveBanner()
+{
+    bannerPlaying = true;
+    for (Enemy* enemy : parkedEnemies)
+        enemies.pushBack(enemy);
+    parkedEnemies.clear();
+    engine::Sprite* banner = engine::Sprite::create();
+    effectLayer->addChild(banner);
+    banner->runAction(engine::Sequence::create(engine::DelayTime::create(kBannerSeconds),
+                                               engine::CallFunc::create([this] { onPlayBannerDone(); }),
+                                               engine::RemoveSelf::create()));
+}
+
+void MapBoard::onPlayBannerDone()
+{
+    ++waveIndex;
+    bannerPlaying = false;
+    if (waveAt(*this, waveIndex))
+        if (BoardView* view = hud())
+            view->UpdateWaveFight(waveIndex + 1);
+}
+
+void MapBoard::hurt(int damage)
+{
+    if (hp < 1 || absDefence || invincibleTicks > 0)
+        return;
+    hp -= damage;
+    if (BoardView* view = hud())
+        view->RefreshHp(static_cast<float>(hp) / static_cast<float>(maxHp) * 100);
+    if (hp <= 0) {
+        hp = 0;
+        showGameOver(true);
+    }
+}
+
+void MapBoard::addEnergy(int n)
+{
+    energy = std::min(energy + n, kMaxEnergy);
+    if (BoardView* view = hud())
+        view->RefreshEnergy(static_cast<float>(energy));
+}
+
+bool MapBoard::subEnergy(int n)
+{
+    if (energy < n)
+        return false;
+    energy -= n;
+    if (BoardView* view = hud())
+        view->RefreshEnergy(static_cast<float>(energy));
+    return true;
+}
+
+void MapBoard::setCombo(int n)
+{
+    combo = n;
+    if (BoardView* view = hud())
+        view->setCombNum(n);
+}
+
+void MapBoard::setInvincible(int ticks)
+{
+    if (ticks > 0)
+        invincibleTicks = ticks;
+}
+
+void MapBoard::showGameDone()
+{
+    setInvincible(kVictoryInvincibleTicks);
+    engine::log("show game win");
+    if (BoardView* view = hud()) {
+        view->battleEnded = true;
+        SoundMgr::getInstance()->playBgMusic(MusicVictory);
+    }
+    changeGunByGame();
+    scheduleOnce([this](float dt) { waitGameDone(dt); }, kWaitGameDoneKey, kResultDelay);
+}
+
+void MapBoard::waitGameDone(float)
+{
+    const int sceneId = mapId / 10;
+    const int stageId = mapId % 10;
+    const int stars = starsFor(hp, maxHp, killCount, countedEnemies);
+    UserData* profile = UserData::getInstance();
+    if (profile->getMapStar(sceneId, stageId) < stars) {
+        const int bonus = static_cast<int>(goldEarned * 0.1 * stars);
+        profile->addGold(bonus);
+        goldEarned += bonus;
+    }
+    if (sceneId <= 2) {
+        // Read before this result is stored: the pair is this stage exactly when it is cleared first.
+        resultSceneId = profile->getNextSceneId();
+        resultStageId = profile->getNextMapId(resultSceneId);
+    } else {
+        resultSceneId = sceneId;
+        resultStageId = stageId;
+    }
+    profile->setMapStar(sceneId, stageId, stars);
+    profile->saveData();
+    PublicPopWin::showGainView(1, goldEarned);
+}
+
+void MapBoard::showGameOver(bool)
+{
+    engine::log("game over");
+    changeGunByGame();
+    PublicPopWin::showFailedWin(mapId / 10);
+}
+
+engine::Vec2 MapBoard::getGunAtkPos() const
+{
+    // The gun turns about this point; shots start and enemy fire ends here.
+    return gun ? gun->getPosition() : kGunPosition;
+}
+
+int MapBoard::getGunRaduis() const
+{
+    return 0;
+}
+
+void MapBoard::changeGunByGame()
+{
+    std::vector<int> order;
+    for (int i = 0; i < kGunSlotCount; ++i) {
+        const int id = gunSlots[static_cast<std::size_t>((gunSlotIndex + i) % kGunSlotCount)];
+        order.push_back(id > 0 ? id : 0);
+    }
+    UserData::getInstance()->setGunsEquips(std::move(order));
+}
