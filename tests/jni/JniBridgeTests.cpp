@@ -15,6 +15,7 @@
 
 #include <jni.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -29,11 +30,13 @@ protected:
         if (vm)
             return;
         std::string classPath = std::string("-Djava.class.path=") + IRONHOLD_JNI_CLASS_DIR;
+        // -Xrs keeps the JVM's hands off the process's signals; no attach listener thread is wanted here.
         JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                                  {const_cast<char*>("-Xrs"), nullptr}};
+                                  {const_cast<char*>("-Xrs"), nullptr},
+                                  {const_cast<char*>("-XX:+DisableAttachMechanism"), nullptr}};
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
+        args.nOptions = static_cast<jint>(std::size(options));
         args.options = options;
         args.ignoreUnrecognized = JNI_FALSE;
         JNIEnv* created = nullptr;
