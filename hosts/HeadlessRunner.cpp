@@ -2,9 +2,11 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
+#include "engine/content/TextureCache.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MissingAssets.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -65,7 +67,7 @@ std::string className(const engine::Scene& scene)
 
 std::string usage()
 {
-    return "usage: ironhold [--headless] [--frames N] [--dt S] [--data-dir DIR] [--package DIR]";
+    return "usage: ironhold [--headless] [--frames N] [--dt S] [--data-dir DIR] [--package DIR] [--screenshot PATH]";
 }
 
 bool parseArguments(const std::vector<std::string>& args, RunOptions& options, std::string& error)
@@ -76,7 +78,8 @@ bool parseArguments(const std::vector<std::string>& args, RunOptions& options, s
             options.headless = true;
             continue;
         }
-        bool takesValue = arg == "--frames" || arg == "--dt" || arg == "--data-dir" || arg == "--package";
+        bool takesValue =
+            arg == "--frames" || arg == "--dt" || arg == "--data-dir" || arg == "--package" || arg == "--screenshot";
         if (!takesValue) {
             error = "unknown argument: " + arg;
             return false;
@@ -98,6 +101,8 @@ bool parseArguments(const std::vector<std::string>& args, RunOptions& options, s
             options.dataDir = value;
         if (arg == "--package")
             options.packageDir = value;
+        if (arg == "--screenshot")
+            options.screenshot = value;
     }
     return true;
 }
@@ -128,9 +133,14 @@ int runHeadless(const RunOptions& options, const std::string& programPath, std::
     }
 
     engine::Director* director = engine::Director::getInstance();
+    // On a fixed clock background image loads finish in the frame after they were asked for.
+    engine::TextureCache::getInstance()->setWaitForDecodes(true);
     auto dt = static_cast<float>(options.dt);
     for (int frame = 0; frame < options.frames; ++frame)
         director->tick(dt);
+    bool screenshotFailed = !options.screenshot.empty() && !engine::saveScreenshot(options.screenshot);
+    if (screenshotFailed)
+        err << "ironhold: could not write the screenshot " << options.screenshot << "\n";
 
     engine::Scene* scene = director->getRunningScene();
     out << "ironhold: headless run of " << options.frames << " frames, " << options.frames * options.dt
@@ -142,7 +152,7 @@ int runHeadless(const RunOptions& options, const std::string& programPath, std::
     app.reset();
     engine::Director::resetInstance();
     engine::AutoreleasePool::getInstance().clear();
-    return 0;
+    return screenshotFailed ? 1 : 0;
 }
 
 } // namespace host

@@ -15,9 +15,11 @@ struct RunOptions {
     std::string dataDir;
     /// The package root; empty means the package folder next to the program's folder.
     std::string packageDir;
+    /// Where to write a PNG of the running scene after the last frame; empty for none.
+    std::string screenshot;
 };
 
-/// Reads `ironhold [--headless] [--frames N] [--dt S] [--data-dir DIR] [--package DIR]`.
+/// Reads `ironhold [--headless] [--frames N] [--dt S] [--data-dir DIR] [--package DIR] [--screenshot PATH]`.
 /// False with `error` set on anything it does not understand.
 bool parseArguments(const std::vector<std::string>& args, RunOptions& options, std::string& error);
 
