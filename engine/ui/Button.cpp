@@ -128,7 +128,7 @@ void Button::draw(Renderer& renderer, const AffineTransform& transform)
 {
     currentImage().draw(renderer, transform, Rect(Vec2(), getContentSize()), drawColor(), getDisplayedOpacity());
     if (_title) {
-        // The title is not a child, so it takes the button's cascaded look by hand.
+        // The title is not a child: it keeps its own colour and takes the button's opacity by hand.
         _title->setOpacity(getDisplayedOpacity());
         _title->visit(renderer, transform);
     }

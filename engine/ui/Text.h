@@ -4,11 +4,18 @@
 
 #include <string>
 
+namespace engine {
+class LabelTTF;
+}
+
 namespace engine::ui {
 
 /// A line of text drawn with a TrueType font; its size follows the text.
 class Text : public Widget {
 public:
+    /// The font the engine uses when a layout or a button names none.
+    static constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
+
     /// An empty font file means the engine's own font.
     static Text* create(const std::string& text = {}, const std::string& fontFile = {}, float fontSize = 24.0f);
 
@@ -19,13 +26,19 @@ public:
     void setFontSize(float size);
     float getFontSize() const { return _fontSize; }
 
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
+
 protected:
-    Text() = default;
+    Text();
+    ~Text() override;
 
 private:
+    void rebuild();
+
     std::string _text;
     std::string _fontFile;
     float _fontSize = 24.0f;
+    RefPtr<LabelTTF> _label;
 };
 
 } // namespace engine::ui

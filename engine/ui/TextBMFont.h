@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace engine {
+class LabelBMFont;
+}
+
 namespace engine::ui {
 
 /// Text drawn with a bitmap font (a ".fnt" file and its page images); its size follows the text.
@@ -16,12 +20,18 @@ public:
     void setFntFile(const std::string& fntFile);
     const std::string& getFntFile() const { return _fntFile; }
 
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
+
 protected:
-    TextBMFont() = default;
+    TextBMFont();
+    ~TextBMFont() override;
 
 private:
+    void rebuild();
+
     std::string _text;
     std::string _fntFile;
+    RefPtr<LabelBMFont> _label;
 };
 
 } // namespace engine::ui

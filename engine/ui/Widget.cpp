@@ -110,6 +110,15 @@ Color3B Widget::drawColor() const
     return color;
 }
 
+void Widget::drawInnerNode(Node* node, Renderer& renderer, const AffineTransform& transform) const
+{
+    if (!node)
+        return;
+    node->setColor(drawColor());
+    node->setOpacity(getDisplayedOpacity());
+    node->visit(renderer, transform);
+}
+
 bool Widget::isShownInTree() const
 {
     for (const Node* node = this; node; node = node->getParent())

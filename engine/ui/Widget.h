@@ -83,6 +83,9 @@ protected:
 
     /// The displayed colour, darkened while the widget is not bright.
     Color3B drawColor() const;
+    /// Draws a node the widget keeps outside its children (a label, a title) in the widget's space,
+    /// with the widget's cascaded colour and opacity.
+    void drawInnerNode(Node* node, Renderer& renderer, const AffineTransform& transform) const;
 
 private:
     void setHighlighted(bool highlighted);
