@@ -64,7 +64,7 @@ TEST_F(AppDelegateTest, LaunchSetsUpTheEngineAndRunsTheLoadingScene)
     director->tick(0);
     engine::Scene* running = director->getRunningScene();
     ASSERT_NE(running, nullptr);
-    EXPECT_EQ(running->getTag(), engine::Node::INVALID_TAG);
+    EXPECT_EQ(running->getTag(), engine::Scene::create()->getTag()) << "the engine's default tag";
     ASSERT_EQ(running->getChildrenCount(), 1u);
     EXPECT_NE(dynamic_cast<LoadingScene*>(running->getChildren().at(0)), nullptr);
 }

@@ -1,3 +1,4 @@
+#include "BoardView.h"
 #include "Channel.h"
 #include "ChannelMsgDispatcher.h"
 #include "UIGlobal.h"
@@ -121,6 +122,21 @@ TEST_F(DispatcherTest, ASecondGrantOfTheSameItemChangesNothing)
     tick();
     EXPECT_EQ(user->getGunLevel(4), 1);
     EXPECT_EQ(heard, (std::vector<HeardEvent>{{"Refresh_BottomView", 14}}));
+}
+
+TEST_F(DispatcherTest, InABattleAGunGrantLeavesTheEquipmentBarAlone)
+{
+    engine::RefPtr<BoardView> hud = BoardView::create(1, 1, 1);
+    ASSERT_NE(hud, nullptr);
+    UIGlobal::boardView = hud.get();
+    Channel::send(ChannelDataType::UnlockGrant, 13);
+    Channel::send(ChannelDataType::UnlockGrant, 24);
+    tick();
+    UIGlobal::boardView = nullptr;
+    EXPECT_EQ(user->getGunLevel(3), 1);
+    EXPECT_EQ(user->getGunsEquips(), (std::vector<int>{3, 0, 0}));
+    EXPECT_EQ(user->getForts()[3], 1);
+    EXPECT_EQ(heard, (std::vector<HeardEvent>{{"Refresh_BottomView", 24}})) << "forts refresh the bar even in battle";
 }
 
 TEST_F(DispatcherTest, AnEmptyTickDoesNothing)
