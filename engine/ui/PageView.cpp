@@ -160,13 +160,12 @@ void PageView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* t
         _swiping = false;
         break;
     case TouchEventType::Moved:
-        if (!_swiping && std::abs(travel.x) > kDragThreshold && std::abs(travel.x) > std::abs(travel.y)) {
+        if (!_swiping && std::abs(travel.x) > kDragThreshold && std::abs(travel.x) > std::abs(travel.y) &&
+            sender->claimDrag(this)) {
             _swiping = true;
             _scrolling = false;
             unscheduleUpdate();
             _swipeStartOffset = _offset;
-            if (sender != this)
-                sender->cancelTouch();
         }
         if (_swiping) {
             _offset = std::clamp(_swipeStartOffset - travel.x, 0.0f, maxOffset());

@@ -148,11 +148,8 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
     case TouchEventType::Moved: {
         // In the view's own space, so a scaled view scrolls under the finger.
         Vec2 travel = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getStartLocation());
-        if (!_dragging && std::abs(travel.y) > kDragThreshold && std::abs(travel.y) >= std::abs(travel.x)) {
-            _dragging = true;
-            if (sender != this)
-                sender->cancelTouch();
-        }
+        if (!_dragging && std::abs(travel.y) > kDragThreshold && std::abs(travel.y) >= std::abs(travel.x))
+            _dragging = sender->claimDrag(this);
         if (_dragging)
             setInnerY(_inner->getPositionY() + convertToNodeSpace(touch->getLocation()).y -
                       convertToNodeSpace(touch->getPreviousLocation()).y);

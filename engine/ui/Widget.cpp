@@ -93,10 +93,16 @@ Widget* Widget::getParentWidget() const
     return nullptr;
 }
 
-void Widget::cancelTouch()
+bool Widget::claimDrag(Widget* scroller)
 {
-    _touchCancelled = true;
-    setHighlighted(false);
+    if (_dragOwner && _dragOwner != scroller)
+        return false;
+    _dragOwner = scroller;
+    if (scroller != this) {
+        _touchCancelled = true;
+        setHighlighted(false);
+    }
+    return true;
 }
 
 Color3B Widget::drawColor() const
@@ -143,6 +149,7 @@ bool Widget::onTouchBegan(Touch* touch, Event*)
         return false;
     RefPtr<Widget> keepAlive(this);
     _touchCancelled = false;
+    _dragOwner = nullptr;
     _touchBeganPosition = _touchMovePosition = location;
     setHighlighted(true);
     propagateTouchEvent(TouchEventType::Began, touch);
@@ -186,10 +193,15 @@ void Widget::propagateTouchEvent(TouchEventType type, Touch* touch)
         return;
     // Snapshot the chain: a scroller's reaction may re-parent or remove widgets on the way.
     std::vector<RefPtr<Widget>> chain;
-    for (Widget* widget = this; widget; widget = widget->getParentWidget())
+    bool ownerInChain = false;
+    for (Widget* widget = this; widget; widget = widget->getParentWidget()) {
         chain.emplace_back(widget);
+        ownerInChain = ownerInChain || widget == _dragOwner;
+    }
+    // Once a scroller has the drag, the moves are its alone; every scroller hears the end.
     for (const RefPtr<Widget>& widget : chain)
-        widget->interceptTouchEvent(type, this, touch);
+        if (type != TouchEventType::Moved || !ownerInChain || widget.get() == _dragOwner)
+            widget->interceptTouchEvent(type, this, touch);
 }
 
 void Widget::fireTouchEvent(TouchEventType type)

@@ -58,9 +58,10 @@ public:
     Vec2 getTouchMovePosition() const { return _touchMovePosition; }
     Vec2 getTouchEndPosition() const { return _touchEndPosition; }
 
-    /// A scrolling ancestor took the current touch: the widget loses its highlight and the touch will
-    /// end as `Canceled`.
-    void cancelTouch();
+    /// A scroll or page view (this widget or an ancestor) asks to take over the drag of the current
+    /// touch. The first one to ask gets it; the widget then loses its highlight and the touch ends as
+    /// `Canceled`, and only that scroller hears the rest of the drag. False when another one has it.
+    bool claimDrag(Widget* scroller);
 
     /// The nearest ancestor that is a widget, or null.
     Widget* getParentWidget() const;
@@ -103,6 +104,8 @@ private:
     bool _propagateTouchEvents = true;
     bool _highlighted = false;
     bool _touchCancelled = false;
+    /// The scroller that took the current drag (an ancestor or this widget), or null.
+    Widget* _dragOwner = nullptr;
     Vec2 _touchBeganPosition;
     Vec2 _touchMovePosition;
     Vec2 _touchEndPosition;

@@ -192,5 +192,40 @@ TEST_F(Scrolling, ASwipeOverAButtonOnAPageTurnsThePageInsteadOfPressingIt)
     EXPECT_TRUE(heard.empty());
 }
 
+TEST_F(Scrolling, TheFirstScrollerToTakeADragKeepsItToTheEnd)
+{
+    PageView* pages = addPageView();
+    ScrollView* list = ScrollView::create();
+    list->setContentSize(Size(600, 800));
+    list->setInnerContainerSize(Size(600, 2000));
+    pages->getPage(0)->addChild(list);
+    Button* row = Button::create();
+    row->setContentSize(Size(600, 800));
+    row->setPosition(Vec2(300, 1600));
+    list->addChild(row);
+    const float top = list->getInnerContainer()->getPositionY();
+
+    // Sideways first: the page turns and the list stays put, however the finger wanders after.
+    press({300, 400});
+    move({280, 400});
+    move({100, 400});
+    move({100, 700});
+    release({100, 700});
+    advance(PageView::kTurnTime + 0.05f);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 1);
+    EXPECT_FLOAT_EQ(list->getInnerContainer()->getPositionY(), top);
+
+    // Up and down first: the list scrolls and the pages stay.
+    pages->setCurrentPageIndex(0);
+    press({300, 400});
+    move({300, 420});
+    move({300, 500});
+    move({0, 500});
+    release({0, 500});
+    advance(PageView::kTurnTime + 0.05f);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 0);
+    EXPECT_FLOAT_EQ(list->getInnerContainer()->getPositionY(), top + 100);
+}
+
 } // namespace
 } // namespace engine::ui
