@@ -1,5 +1,6 @@
 #include "MapBoard.h"
 
+#include "BulletBase.h"
 #include "Common.h"
 #include "Gun.h"
 #include "Guns.h"

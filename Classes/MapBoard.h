@@ -168,6 +168,10 @@ public:
     engine::Vector<Enemy*> enemies;
     /// Live supply crates set aside by the clearance check until the next wave.
     engine::Vector<Enemy*> parkedEnemies;
+    /// Live shots; each adds itself when fired and removes itself when done.
+    engine::Vector<BulletBase*> bullets;
+    /// Enemies the current bomb has already struck.
+    engine::Vector<Enemy*> bombHitEnemies;
     engine::RefPtr<engine::Sprite> doubleAtkEffect;
 
 protected:

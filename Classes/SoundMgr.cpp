@@ -106,7 +106,8 @@ void SoundMgr::destroyInstance()
 
 SoundMgr::~SoundMgr()
 {
-    scheduler()->unscheduleAllForTarget(this);
+    if (engine::Director* director = engine::Director::existingInstance())
+        director->getScheduler()->unscheduleAllForTarget(this);
 }
 
 std::string SoundMgr::fileOf(int type)
