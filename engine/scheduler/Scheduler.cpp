@@ -266,10 +266,11 @@ void Scheduler::runTimers(TargetEntry& entry, float dt)
             double due = timer->delayPending ? timer->delay : timer->interval;
             if (timer->elapsed + kTimeSlack < due)
                 break;
-            // An every-frame timer runs once per frame and gets the frame's time.
-            bool everyFrame = due <= 0;
-            float passed = everyFrame ? static_cast<float>(timer->elapsed) : static_cast<float>(due);
-            timer->elapsed = everyFrame ? 0 : std::max(0.0, timer->elapsed - due);
+            // An every-frame timer runs at most once per frame (also right after its delay) and gets the
+            // time since its last run.
+            bool everyFrame = timer->interval <= 0;
+            float passed = due <= 0 ? static_cast<float>(timer->elapsed) : static_cast<float>(due);
+            timer->elapsed = due <= 0 ? 0 : std::max(0.0, timer->elapsed - due);
             timer->delayPending = false;
             ++timer->runs;
             bool last = timer->repeat != REPEAT_FOREVER && timer->runs > timer->repeat;

@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"delay_then_interval", 2.0f, REPEAT_FOREVER, 3.0f, 0.1f, 70, {30, 50, 70}},
         TimingCase{"once_after_delay", 0, 0, 2.5f, 0.1f, 40, {25}},
         TimingCase{"every_frame", 0, REPEAT_FOREVER, 0, 0.25f, 3, {1, 2, 3}},
+        TimingCase{"every_frame_after_delay", 0, REPEAT_FOREVER, 0.3f, 0.1f, 5, {3, 4, 5}},
+        TimingCase{"once_next_frame", 0, 0, 0, 0.1f, 3, {1}},
         TimingCase{"tenth_at_sixty_fps", 0.1f, REPEAT_FOREVER, 0, 1.0f / 60, 18, {6, 12, 18}},
         TimingCase{"shorter_than_frame_runs_as_often_as_fits", 0.04f, REPEAT_FOREVER, 0, 0.1f, 2, {1, 1, 2, 2, 2}},
         TimingCase{"catch_up_stops_at_repeat", 0.01f, 3, 0, 0.1f, 2, {1, 1, 1, 1}}),
