@@ -203,3 +203,84 @@ TEST(Canvas, DegenerateAndEmptyInputsDrawNothing)
 }
 
 } // namespace
+
+namespace {
+
+/// The plain per-pixel definition the fast span code must agree with: map each pixel centre back to a
+/// texel, tint it, blend it.
+void referenceDraw(Image& target, const Image& tex, const PixelRect& src, const engine::AffineTransform& t,
+                   engine::Tint tint, const std::vector<std::uint8_t>* mask)
+{
+    engine::AffineTransform inv = t.inverted();
+    for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x) {
+            if (mask && !(*mask)[std::size_t(y * target.width() + x)])
+                continue;
+            double px = x + 0.5, py = y + 0.5;
+            double u = inv.a * px + inv.c * py + inv.tx, v = inv.b * px + inv.d * py + inv.ty;
+            if (u < src.x || u >= src.x + src.width || v < src.y || v >= src.y + src.height)
+                continue;
+            Pixel p = tex.at(int(std::floor(u)), int(std::floor(v)));
+            auto scale = [](unsigned c, unsigned m) { return (c * m + 127) / 255; };
+            unsigned op = tint.opacity;
+            Pixel tinted = engine::packPixel(std::uint8_t(scale(engine::pixelR(p), scale(tint.color.r, op))),
+                                             std::uint8_t(scale(engine::pixelG(p), scale(tint.color.g, op))),
+                                             std::uint8_t(scale(engine::pixelB(p), scale(tint.color.b, op))),
+                                             std::uint8_t(scale(engine::pixelA(p), op)));
+            target.set(x, y, engine::blendOver(tinted, target.at(x, y)));
+        }
+}
+
+TEST(Canvas, FastPathsAgreeWithThePerPixelDefinition)
+{
+    // Mixed alpha (clear, soft, opaque texels) exercises the skip, copy and blend branches.
+    Image soft(13, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 13; ++x)
+            soft.set(x, y, engine::premultiply(std::uint8_t(x * 19), std::uint8_t(y * 27), 90,
+                                               std::uint8_t((x + y) % 3 == 0 ? 0 : (x * y) % 2 ? 255 : 128)));
+    Image opaque = numberedTexture(13, 9);
+    std::vector<std::uint8_t> stripes(40 * 40);
+    for (std::size_t i = 0; i < stripes.size(); ++i)
+        stripes[i] = (i / 3) % 2;
+    struct Case {
+        const char* what;
+        const Image* texture;
+        bool opaqueHint;
+        float angle, scale;
+        engine::Tint tint;
+        bool masked;
+    };
+    const Case cases[] = {
+        {"copy", &opaque, true, 0, 1, {}, false},
+        {"blend row", &soft, false, 0, 1, {}, false},
+        {"turned", &soft, false, 0.61f, 1, {}, false},
+        {"turned opaque", &opaque, true, 2.3f, 1, {}, false},
+        {"enlarged", &soft, false, 0, 2.5f, {}, false},
+        {"turned tinted", &soft, false, 1.1f, 1.3f, {{200, 100, 50}, 180}, false},
+        {"turned masked", &soft, false, 4.0f, 1.7f, {}, true},
+        {"masked tinted", &opaque, true, 0.2f, 1, {{10, 255, 255}, 255}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        float cs = std::cos(c.angle) * c.scale, sn = std::sin(c.angle) * c.scale;
+        engine::AffineTransform t{cs, sn, -sn, cs, 19.3f, 17.6f};
+        Image fast(40, 40, engine::packPixel(30, 60, 90, 255)), slow = fast;
+        Canvas canvas(fast);
+        if (c.masked)
+            canvas.pushMask(stripes);
+        canvas.drawTexture(*c.texture, {1, 1, 11, 7}, t, c.tint, engine::Sampling::Nearest, c.opaqueHint);
+        referenceDraw(slow, *c.texture, {1, 1, 11, 7}, t, c.tint, c.masked ? &stripes : nullptr);
+        int differing = 0, drawn = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                differing += fast.at(x, y) != slow.at(x, y);
+                drawn += slow.at(x, y) != engine::packPixel(30, 60, 90, 255);
+            }
+        // A pixel centre lying on an edge within float rounding may fall the other way; nothing else.
+        EXPECT_LE(differing, 2) << "of " << drawn;
+        EXPECT_GT(drawn, 20);
+    }
+}
+
+} // namespace
