@@ -17,20 +17,15 @@ namespace {
 
 constexpr const char* kUsage = "profile show [--data-dir DIR] [--package DIR]";
 
+// The stored profile holds only integers and lists of them.
 nlohmann::ordered_json toJson(const engine::Value& value)
 {
-    switch (value.getType()) {
-    case engine::Value::Type::Vector: {
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const engine::Value& item : value.asValueVector())
-            list.push_back(toJson(item));
-        return list;
-    }
-    case engine::Value::Type::String: return value.asString();
-    case engine::Value::Type::Real: return value.asDouble();
-    case engine::Value::Type::Boolean: return value.asBool();
-    default: return value.asInt64();
-    }
+    if (value.getType() != engine::Value::Type::Vector)
+        return value.asInt64();
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const engine::Value& item : value.asValueVector())
+        list.push_back(toJson(item));
+    return list;
 }
 
 // The keys in the order a reader expects them, not the file's sorted order.
