@@ -56,6 +56,16 @@ public:
     }
 
 private:
+    /// Named before its images load, so a missing image is logged under the widget's name.
+    template <class T>
+    static RefPtr<T> named(const NodeDescription& d)
+    {
+        RefPtr<T> node = T::create();
+        if (d.name)
+            node->setName(*d.name);
+        return node;
+    }
+
     RefPtr<Node> create(const NodeDescription& d)
     {
         switch (d.kind) {
@@ -70,14 +80,16 @@ private:
         case NodeKind::Button:
             return createButton(d);
         case NodeKind::ImageView: {
-            RefPtr<ImageView> view = ImageView::create();
+            RefPtr<ImageView> view = named<ImageView>(d);
             if (d.capInsets)
                 view->setCapInsets(*d.capInsets);
             view->loadTexture(d.image);
             return view;
         }
         case NodeKind::LoadingBar: {
-            RefPtr<LoadingBar> bar = LoadingBar::create(d.image, d.percent);
+            RefPtr<LoadingBar> bar = named<LoadingBar>(d);
+            bar->loadTexture(d.image);
+            bar->setPercent(d.percent);
             bar->setDirection(d.fillsFromRight ? LoadingBar::Direction::Right : LoadingBar::Direction::Left);
             return bar;
         }
@@ -99,7 +111,7 @@ private:
 
     static RefPtr<Node> createLayout(const NodeDescription& d)
     {
-        RefPtr<Layout> layout = Layout::create();
+        RefPtr<Layout> layout = named<Layout>(d);
         if (d.capInsets)
             layout->setBackGroundImageCapInsets(*d.capInsets);
         layout->setBackGroundImage(d.image);
@@ -112,7 +124,7 @@ private:
 
     static RefPtr<Node> createButton(const NodeDescription& d)
     {
-        RefPtr<Button> button = Button::create();
+        RefPtr<Button> button = named<Button>(d);
         if (d.capInsets)
             button->setCapInsets(*d.capInsets);
         button->loadTextures(d.image, d.pressedImage, d.disabledImage);

@@ -234,7 +234,7 @@ TEST_F(LayoutReading, AMissingImageStillLoadsTheTree)
         R"({"root": {"kind": "ImageView", "name": "pop_icon", "image": "gone.png", "size": [30, 30]}})", "inline");
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded.root->getContentSize(), Size(30, 30));
-    EXPECT_TRUE(log.contains("no sprite frame \"gone.png\""));
+    EXPECT_TRUE(log.contains("pop_icon: no sprite frame \"gone.png\"")) << ::testing::PrintToString(log.lines());
 }
 
 } // namespace
