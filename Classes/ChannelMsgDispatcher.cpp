@@ -11,24 +11,24 @@ namespace {
 
 constexpr int kPropGrantFactor = 10000;
 
+bool isLocked(const std::vector<int>& levels, int id)
+{
+    return id >= 1 && id <= static_cast<int>(levels.size()) && levels[static_cast<std::size_t>(id - 1)] == 0;
+}
+
+// Only what is still locked is granted, so a second grant of the same item changes nothing.
 void grantUnlock(std::intptr_t value)
 {
     UserData* user = UserData::getInstance();
     const int id = static_cast<int>(value % 10);
     const std::intptr_t kind = value / 10;
-    if (kind == 1) {
-        std::vector<int> guns = user->getGuns();
-        if (id < 1 || id > static_cast<int>(guns.size()) || guns[static_cast<std::size_t>(id - 1)] != 0)
-            return;
+    if (kind == 1 && isLocked(user->getGuns(), id)) {
         user->addGuns(id, false);
         user->equipGuns(1, id);
         // In a battle the board takes the gun into its current slot; the bar outside refreshes itself.
         if (!UIGlobal::boardView)
             GameEvent::dispatch(GameEvent::Refresh_BottomView, static_cast<int>(value));
-    } else if (kind == 2) {
-        std::vector<int> forts = user->getForts();
-        if (id < 1 || id > static_cast<int>(forts.size()) || forts[static_cast<std::size_t>(id - 1)] != 0)
-            return;
+    } else if (kind == 2 && isLocked(user->getForts(), id)) {
         user->addForts(id);
         user->equipForts(1, id);
         GameEvent::dispatch(GameEvent::Refresh_BottomView, static_cast<int>(value));
