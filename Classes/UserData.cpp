@@ -361,12 +361,8 @@ bool UserData::isSceneClear(int scene) const
 
 std::vector<int> UserData::unlockByStars(std::vector<int>& levels, bool isGun)
 {
-    const int stars = getStars();
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        std::optional<int> needed = levels[i] == 0 ? unlockStar(static_cast<int>(i + 1), isGun) : std::nullopt;
-        if (needed && *needed <= stars)
-            levels[i] = 1;
-    }
+    while (int id = firstUnlockable(levels, isGun))
+        levels[static_cast<std::size_t>(id - 1)] = 1;
     return levels;
 }
 
