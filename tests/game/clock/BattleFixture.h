@@ -20,9 +20,12 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Value.h"
 #include "engine/content/AnimationCache.h"
+#include "engine/content/SpriteFrame.h"
 #include "engine/content/SpriteFrameCache.h"
+#include "engine/content/Texture2D.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -217,6 +220,23 @@ protected:
             ++n;
         }
         return n;
+    }
+
+    /// Puts frames "<prefix>1.png" .. "<prefix><count>.png" of a small white picture into the cache.
+    static void addFrames(const std::string& prefix, int count)
+    {
+        engine::Texture2D* texture = engine::Texture2D::create(engine::Image(4, 4, 0xffffffffu));
+        for (int i = 1; i <= count; ++i)
+            engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+                engine::SpriteFrame::create(texture, engine::Rect(0, 0, 4, 4)), prefix + std::to_string(i) + ".png");
+    }
+
+    /// A small white picture file in the package.
+    void addImageFile(const std::string& name) const
+    {
+        const fs::path path = root / "package" / name;
+        fs::create_directories(path.parent_path());
+        ASSERT_TRUE(engine::Image(4, 4, 0xffffffffu).saveToPNG(path.string()));
     }
 
     /// The board's enemies that have not died.
