@@ -166,6 +166,9 @@ std::vector<int> AStar::takePathIndices()
     cells.reserve(_path.size());
     for (AStarNode* node : _path)
         cells.push_back(cellIndex(node->getPosition()));
+    // The start node goes with the lists; the path must not point at it.
+    if (!_path.empty())
+        _path.front()->setParent(nullptr);
     _openList.clear();
     _closedList.clear();
     return cells;

@@ -215,7 +215,8 @@ MapGrid* MapBoard::getGridByIndex(int index) const
 
 MapGrid* MapBoard::getGridByXY(engine::Vec2 xy) const
 {
-    if (xy.x < 0 || xy.x >= kColumns || xy.y < 0 || xy.y >= kRows)
+    // Written so that a NaN falls outside too.
+    if (!(xy.x >= 0 && xy.x < kColumns && xy.y >= 0 && xy.y < kRows))
         return nullptr;
     return getGridByIndex(static_cast<int>(xy.y) * kColumns + static_cast<int>(xy.x));
 }

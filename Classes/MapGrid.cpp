@@ -119,7 +119,8 @@ bool MapGrid::setFort(int fortId)
     if (_fort) {
         if (_fort->getTypeId() != fortId)
             return false;
-        // The same type is rebuilt fresh, at level 1.
+        // The same type is rebuilt fresh, at level 1; the old one must not free the cell later.
+        _fort->setGrid(nullptr);
         _fort->removeFromParent();
         _fort.reset();
     }

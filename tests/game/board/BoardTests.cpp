@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -98,7 +99,8 @@ TEST_F(BoardTest, GridByCoordTruncatesTowardZero)
     for (Case c : {Case{{37, 1099}, 0}, Case{{-10, 1000}, 8}, Case{{-80, 1000}, std::nullopt},
                    Case{{-74.9f, 1000}, 8}, Case{{300, 1140}, 4}, Case{{300, 1211.5f}, std::nullopt},
                    Case{{599.9f, 236.1f}, 95}, Case{{600, 500}, std::nullopt}, Case{{300, 236}, std::nullopt},
-                   Case{{75, 1061}, 9}, Case{{74.99f, 1061.01f}, 0}}) {
+                   Case{{75, 1061}, 9}, Case{{74.99f, 1061.01f}, 0}, Case{{std::nanf(""), 1000}, std::nullopt},
+                   Case{{300, std::nanf("")}, std::nullopt}}) {
         SCOPED_TRACE(::testing::Message() << c.point.x << "," << c.point.y);
         MapGrid* grid = board->getGridByCoord(c.point);
         if (!c.cell) {
@@ -317,6 +319,7 @@ TEST_F(BoardTest, SetFortRefusalsAndRebuild)
     ASSERT_TRUE(open->setFort(3));
     EXPECT_NE(open->getFort(), first.get()) << "the same type is rebuilt fresh";
     EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(first->getGrid(), nullptr) << "the old fort no longer owns the cell";
     EXPECT_EQ(open->getFort()->getLevel(), 1);
 
     MapGrid* lower = board->getGridByIndex(8);

@@ -208,6 +208,10 @@ TEST(AStar, SearchLeavesNoNodesBehind)
     {
         engine::RefPtr<AStar> search(AStar::create(board.get()));
         EXPECT_FALSE(search->findPath({0, 0}, {3, 11}).empty());
+        // The path's links stay inside the path: the first cell's parent, the start, is gone.
+        EXPECT_EQ(search->getPath().front()->getParent(), nullptr);
+        for (std::size_t i = 1; i < search->getPath().size(); ++i)
+            EXPECT_EQ(search->getPath().at(i)->getParent(), search->getPath().at(i - 1));
         EXPECT_TRUE(search->getOpenList().empty());
         EXPECT_TRUE(search->getClosedList().empty());
         EXPECT_TRUE(search->findPath({0, 0}, {3, 6}).empty());
