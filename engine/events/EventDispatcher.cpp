@@ -142,23 +142,25 @@ bool EventDispatcher::canHear(const EventListener& listener)
     return !node || (node->isRunning() && !node->isPaused());
 }
 
-EventDispatcher::ListenerList EventDispatcher::ordered(EventListener::Kind kind, Node* sceneRoot,
+EventDispatcher::ListenerList EventDispatcher::ordered(EventListener::Kind kind, const Node* sceneRoot,
                                                        std::string_view customName) const
 {
+    // Input goes only to nodes in the running scene (not, say, to the two scenes inside a transition).
+    bool input = kind != EventListener::Kind::Custom;
+    std::unordered_map<const Node*, std::size_t> drawOrder;
+    if (input && sceneRoot)
+        numberInDrawOrder(sceneRoot, drawOrder);
     ListenerList list;
-    bool anySceneGraph = false;
     for (const auto& listener : _listeners) {
         if (!listener->_registered || listener->getKind() != kind)
             continue;
         if (kind == EventListener::Kind::Custom &&
             static_cast<const EventListenerCustom*>(listener.get())->getEventName() != customName)
             continue;
-        anySceneGraph = anySceneGraph || listener->_node;
+        if (input && listener->_node && !drawOrder.count(listener->_node))
+            continue;
         list.push_back(listener);
     }
-    std::unordered_map<const Node*, std::size_t> drawOrder;
-    if (anySceneGraph && sceneRoot)
-        numberInDrawOrder(sceneRoot, drawOrder);
     auto rank = [&](const EventListener& listener) -> std::size_t {
         auto it = drawOrder.find(listener._node);
         return it == drawOrder.end() ? 0 : it->second;

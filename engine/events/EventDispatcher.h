@@ -40,7 +40,8 @@ public:
     void removeAllEventListeners();
 
     void dispatchCustomEvent(std::string_view eventName, std::optional<int> payload = std::nullopt);
-    /// `sceneRoot` is walked to put scene-graph listeners in draw order.
+    /// `sceneRoot` is walked to put scene-graph listeners in draw order; listeners of nodes outside it
+    /// hear nothing.
     void dispatchTouchEvent(EventTouch::Phase phase, Touch* touch, Node* sceneRoot);
     void dispatchKeyEvent(EventKeyboard::KeyCode code, bool pressed, Node* sceneRoot);
 
@@ -51,7 +52,7 @@ private:
 
     void add(EventListener* listener, Node* node, int priority);
     /// Listeners of one kind in dispatch order, as a snapshot that stays valid while call-backs run.
-    ListenerList ordered(EventListener::Kind kind, Node* sceneRoot, std::string_view customName = {}) const;
+    ListenerList ordered(EventListener::Kind kind, const Node* sceneRoot, std::string_view customName = {}) const;
     static bool canHear(const EventListener& listener);
     void purgeRemoved();
 

@@ -2,6 +2,7 @@
 #include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,23 @@ TEST_F(EventsTest, RemovingEveryListenerOfANameInsideItsDispatchStopsTheRest)
     EXPECT_EQ(calls, 1);
     dispatcher->dispatchCustomEvent("CloseWinEvent");
     EXPECT_EQ(calls, 101);
+}
+
+TEST_F(EventsTest, NeitherSceneOfAFadeHearsTouches)
+{
+    touchNode(scene, "old", 0, true, true);
+    Scene* next = Scene::create();
+    touchNode(next, "new", 0, true, true);
+    director->replaceScene(TransitionFade::create(0.5f, next));
+    director->tick(0.1f);
+    director->handleTouchBegan(1, {1, 1});
+    director->handleTouchEnded(1, {1, 1});
+    EXPECT_TRUE(calls.empty());
+    for (int i = 0; i < 5; ++i)
+        director->tick(0.1f);
+    ASSERT_EQ(director->getRunningScene(), next);
+    director->handleTouchBegan(1, {1, 1});
+    EXPECT_EQ(calls, Calls{"new began"});
 }
 
 TEST_F(EventsTest, ADisabledListenerIsSkipped)
