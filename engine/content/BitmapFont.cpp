@@ -1,7 +1,6 @@
 #include "engine/content/BitmapFont.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/Map.h"
 #include "engine/content/TextureCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MissingAssets.h"
@@ -14,9 +13,9 @@ namespace engine {
 
 namespace {
 
-Map<std::string, BitmapFont*>& fontCache()
+std::map<std::string, RefPtr<BitmapFont>, std::less<>>& fontCache()
 {
-    static Map<std::string, BitmapFont*> cache;
+    static std::map<std::string, RefPtr<BitmapFont>, std::less<>> cache;
     return cache;
 }
 
@@ -70,8 +69,8 @@ std::string directoryOf(std::string_view path)
 BitmapFont* BitmapFont::getOrLoad(std::string_view fntFile)
 {
     std::string key(fntFile);
-    if (BitmapFont* cached = fontCache().at(key))
-        return cached;
+    if (auto it = fontCache().find(key); it != fontCache().end())
+        return it->second.get();
     std::string text = FileUtils::getInstance()->getStringFromFile(fntFile);
     if (text.empty()) {
         if (MissingAssets::record("font", fntFile))
@@ -80,7 +79,7 @@ BitmapFont* BitmapFont::getOrLoad(std::string_view fntFile)
     }
     BitmapFont* font = createWithText(text, fntFile);
     if (font)
-        fontCache().insert(key, font);
+        fontCache().emplace(key, font);
     return font;
 }
 
