@@ -1,6 +1,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -188,10 +190,9 @@ TEST_F(NodeTest, VisitDrawsNegativeChildrenThenTheNodeThenTheRest)
     hidden->addChild(Recorder::create("under-hidden", log));
     hidden->setVisible(false);
     root->addChild(hidden, 1);
-    struct {
-    } dummy;
-    // The renderer is never touched by these draw()s.
-    root->visit(reinterpret_cast<Renderer&>(dummy), AffineTransform::identity());
+    Image framebuffer(4, 4);
+    Renderer renderer(framebuffer);
+    root->visit(renderer, AffineTransform::identity());
     EXPECT_EQ(log, (std::vector<std::string>{"back", "root", "middle", "front"}));
 }
 
