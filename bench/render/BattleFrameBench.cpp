@@ -66,8 +66,8 @@ struct Workload {
 Workload makeWorkload()
 {
     Workload w;
-    w.pictures = {makePicture(kWidth, kHeight, true, 20), makePicture(75, 75, true, 90), makePicture(75, 75, false, 140),
-                  makePicture(16, 16, false, 200), makePicture(200, 200, false, 60)};
+    w.pictures = {makePicture(kWidth, kHeight, true, 20), makePicture(75, 75, true, 90),
+        makePicture(75, 75, false, 140), makePicture(16, 16, false, 200), makePicture(200, 200, false, 60)};
     std::mt19937 rng(20261222);
     auto uniform = [&rng](float lo, float hi) { return lo + (hi - lo) * float(rng() % 100000) / 100000.0f; };
     w.placements.push_back({0, kWidth / 2.0f, kHeight / 2.0f, 0});
@@ -169,8 +169,8 @@ void BM_BattleFrameSdl2(benchmark::State& state)
     for (auto _ : state) {
         for (const Placement& p : w.placements) {
             const StraightImage& img = w.pictures[std::size_t(p.picture)];
-            SDL_Rect dst{int(std::lround(p.cx - img.width / 2.0f)), int(std::lround(p.cy - img.height / 2.0f)), img.width,
-                         img.height};
+            SDL_Rect dst {int(std::lround(p.cx - img.width / 2.0f)), int(std::lround(p.cy - img.height / 2.0f)),
+                img.width, img.height};
             if (p.degrees == 0)
                 SDL_RenderCopy(renderer, textures[std::size_t(p.picture)], nullptr, &dst);
             else
@@ -190,8 +190,9 @@ void BM_BattleFrameSdl2(benchmark::State& state)
             state.SkipWithError("could not write the dump");
         engine::Image theirs(kWidth, kHeight);
         for (int y = 0; y < kHeight; ++y)
-            std::memcpy(theirs.row(y), static_cast<const std::uint8_t*>(target->pixels) + std::size_t(y) * target->pitch,
-                        std::size_t(kWidth) * 4);
+            std::memcpy(theirs.row(y),
+                static_cast<const std::uint8_t*>(target->pixels) + std::size_t(y) * target->pitch,
+                std::size_t(kWidth) * 4);
         if (!theirs.saveToPNG(std::string(dump) + "-sdl2.png"))
             state.SkipWithError("could not write the dump");
     }

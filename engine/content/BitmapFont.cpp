@@ -53,7 +53,8 @@ int intOf(const std::map<std::string, std::string, std::less<>>& pairs, std::str
 {
     auto it = pairs.find(key);
     int value = 0;
-    if (it == pairs.end() || std::from_chars(it->second.data(), it->second.data() + it->second.size(), value).ec != std::errc())
+    if (it == pairs.end() ||
+        std::from_chars(it->second.data(), it->second.data() + it->second.size(), value).ec != std::errc())
         ok = false;
     return value;
 }
@@ -115,7 +116,8 @@ BitmapFont* BitmapFont::createWithText(std::string_view text, std::string_view f
         } else if (tag == "char") {
             Glyph g;
             int id = intOf(pairs, "id", ok);
-            g.texels = {intOf(pairs, "x", ok), intOf(pairs, "y", ok), intOf(pairs, "width", ok), intOf(pairs, "height", ok)};
+            g.texels = {
+                intOf(pairs, "x", ok), intOf(pairs, "y", ok), intOf(pairs, "width", ok), intOf(pairs, "height", ok)};
             g.xOffset = intOf(pairs, "xoffset", ok);
             g.yOffset = intOf(pairs, "yoffset", ok);
             g.xAdvance = intOf(pairs, "xadvance", ok);
@@ -124,7 +126,8 @@ BitmapFont* BitmapFont::createWithText(std::string_view text, std::string_view f
             if (ok && id >= 0)
                 font->_glyphs[char32_t(id)] = g;
         } else if (tag == "kerning") {
-            int first = intOf(pairs, "first", ok), second = intOf(pairs, "second", ok), amount = intOf(pairs, "amount", ok);
+            int first = intOf(pairs, "first", ok), second = intOf(pairs, "second", ok),
+                amount = intOf(pairs, "amount", ok);
             if (ok)
                 font->_kernings[{char32_t(first), char32_t(second)}] = amount;
         }
@@ -136,8 +139,8 @@ BitmapFont* BitmapFont::createWithText(std::string_view text, std::string_view f
     }
     for (int page = 0; page < int(pageFiles.size()); ++page) {
         auto it = pageFiles.find(page);
-        Texture2D* texture = it == pageFiles.end() ? nullptr
-                                                   : TextureCache::getInstance()->addImage(directoryOf(fntFile) + it->second);
+        Texture2D* texture =
+            it == pageFiles.end() ? nullptr : TextureCache::getInstance()->addImage(directoryOf(fntFile) + it->second);
         if (!texture) {
             log("BitmapFont: page %d of \"%s\" is missing", page, name.c_str());
             return nullptr;

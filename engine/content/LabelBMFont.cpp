@@ -74,8 +74,8 @@ void LabelBMFont::layout()
             pen += float(_font->kerning(previous, code));
         float lineTop = height - lineHeight * float(lines.size() - 1);
         if (!glyph->texels.empty())
-            _pages[std::size_t(glyph->page)].add(
-                glyph->texels, {pen + float(glyph->xOffset), lineTop - float(glyph->yOffset) - float(glyph->texels.height)});
+            _pages[std::size_t(glyph->page)].add(glyph->texels,
+                {pen + float(glyph->xOffset), lineTop - float(glyph->yOffset) - float(glyph->texels.height)});
         pen += float(glyph->xAdvance);
         previous = code;
     }

@@ -32,7 +32,8 @@ std::vector<unsigned char> readFontBytes(std::string_view fontFile)
     if (!bytes.empty())
         return bytes;
     auto slash = fontFile.rfind('/');
-    std::string system = std::string(kSystemFontDir) + std::string(fontFile.substr(slash == std::string_view::npos ? 0 : slash + 1));
+    std::string system =
+        std::string(kSystemFontDir) + std::string(fontFile.substr(slash == std::string_view::npos ? 0 : slash + 1));
     std::ifstream in(system, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -17,8 +17,8 @@ class LabelTTF : public Node {
 public:
     /// `dimensions` of zero fit the text; otherwise the text is aligned inside them. Null when the font
     /// is missing (recorded as a missing "font") or unreadable.
-    static LabelTTF* create(std::string_view text, std::string_view fontFile, float fontSize, const Size& dimensions = {},
-                            TextHAlignment alignment = TextHAlignment::Left);
+    static LabelTTF* create(std::string_view text, std::string_view fontFile, float fontSize,
+        const Size& dimensions = {}, TextHAlignment alignment = TextHAlignment::Left);
 
     void setString(std::string_view text);
     const std::string& getString() const { return _text; }

@@ -79,7 +79,8 @@ std::optional<FrameFields> readFormat0(const ValueMap& d)
     f.rect = Rect(valueAt(d, "x").asFloat(), valueAt(d, "y").asFloat(), valueAt(d, "width").asFloat(),
                   valueAt(d, "height").asFloat());
     f.offset = Vec2(valueAt(d, "offsetX").asFloat(), valueAt(d, "offsetY").asFloat());
-    f.originalSize = Size(std::abs(valueAt(d, "originalWidth").asFloat()), std::abs(valueAt(d, "originalHeight").asFloat()));
+    f.originalSize =
+        Size(std::abs(valueAt(d, "originalWidth").asFloat()), std::abs(valueAt(d, "originalHeight").asFloat()));
     if (f.originalSize.width == 0 && f.originalSize.height == 0)
         f.originalSize = f.rect.size;
     if (f.rect.size.width < 0 || f.rect.size.height < 0)
@@ -189,7 +190,8 @@ bool SpriteFrameCache::loadSheet(std::string_view plist, Texture2D* texture, std
     return addSpriteFramesWithDictionary(sheet, texture, plist);
 }
 
-bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Texture2D* texture, std::string_view sheetName)
+bool SpriteFrameCache::addSpriteFramesWithDictionary(
+    const ValueMap& sheet, Texture2D* texture, std::string_view sheetName)
 {
     if (!texture)
         return false;

@@ -94,10 +94,11 @@ TEST_F(PackedSheet, TrimmedTurnedFrameDrawsBackAsItsPicture)
 
 TEST_F(PackedSheet, UprightFramesDrawBackAsTheirPictures)
 {
-    expectPicture(drawFrame("tall.png"), 8, 40, [](int, int y) { return std::array{kRed, kGreen, kBlue, kWhite}[std::size_t(y / 10)]; });
-    expectPicture(drawFrame("plain.png"), 12, 12, [](int x, int y) {
-        return engine::premultiply(std::uint8_t(x * 20), std::uint8_t(y * 20), 0x80, 0xff);
+    expectPicture(drawFrame("tall.png"), 8, 40, [](int, int y) {
+        return std::array {kRed, kGreen, kBlue, kWhite}[std::size_t(y / 10)];
     });
+    expectPicture(drawFrame("plain.png"), 12, 12,
+        [](int x, int y) { return engine::premultiply(std::uint8_t(x * 20), std::uint8_t(y * 20), 0x80, 0xff); });
 }
 
 } // namespace

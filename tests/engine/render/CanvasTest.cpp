@@ -109,7 +109,8 @@ TEST(Canvas, QuadsHangingOffEveryEdgeStayInsideTarget)
     Image target(16, 16);
     Canvas canvas(target);
     for (float angle : {0.0f, 0.3f, 1.2f, 2.9f, 4.4f})
-        for (engine::Vec2 p : {engine::Vec2{-6, -6}, engine::Vec2{12, -3}, engine::Vec2{13, 13}, engine::Vec2{-5, 12}}) {
+        for (engine::Vec2 p :
+            {engine::Vec2 {-6, -6}, engine::Vec2 {12, -3}, engine::Vec2 {13, 13}, engine::Vec2 {-5, 12}}) {
             float c = std::cos(angle) * 3, s = std::sin(angle) * 3;
             canvas.drawTexture(tex, {0, 0, 8, 8}, {c, s, -s, c, p.x, p.y}, {}, engine::Sampling::Linear);
             canvas.drawTexture(tex, {0, 0, 8, 8}, {c, s, -s, c, p.x, p.y});

@@ -1,6 +1,7 @@
 #include "engine/render/Image.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,30 @@ TEST(Image, PngRoundTripKeepsPremultipliedPixels)
             EXPECT_NEAR(engine::pixelG(a), engine::pixelG(b), 1) << x << "," << y;
             EXPECT_NEAR(engine::pixelB(a), engine::pixelB(b), 1) << x << "," << y;
         }
+}
+
+TEST(Image, JpegDecodesOpaque)
+{
+    std::vector<std::uint8_t> rgb(8 * 8 * 3);
+    for (std::size_t i = 0; i < rgb.size(); i += 3) {
+        rgb[i] = 200;
+        rgb[i + 1] = 40;
+        rgb[i + 2] = 90;
+    }
+    std::vector<std::uint8_t> jpeg;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+    };
+    ASSERT_TRUE(stbi_write_jpg_to_func(append, &jpeg, 8, 8, 3, rgb.data(), 95));
+    Image image;
+    ASSERT_TRUE(image.initWithImageData(jpeg.data(), jpeg.size()));
+    ASSERT_EQ(image.width(), 8);
+    engine::Pixel p = image.at(3, 3);
+    EXPECT_EQ(engine::pixelA(p), 255);
+    EXPECT_NEAR(engine::pixelR(p), 200, 6);
+    EXPECT_NEAR(engine::pixelG(p), 40, 6);
+    EXPECT_NEAR(engine::pixelB(p), 90, 6);
 }
 
 TEST(Image, BytesThatAreNoPictureLeaveAnEmptyImage)

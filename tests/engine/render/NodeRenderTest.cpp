@@ -42,7 +42,8 @@ void paintGlyph(Image& image, int cellLeft, int top, int cellWidth, int h, char 
         return;
     }
     // Segments a (top) b c (right) d (bottom) e f (left) g (middle), as on a clock display.
-    static const char* const lit[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    static const char* const lit[10] = {
+        "abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
     const int m = h / 2;
     for (const char* s = lit[c - '0']; *s; ++s)
         switch (*s) {
@@ -234,7 +235,8 @@ TEST_F(NodeRender, BitmapFontLabelKernsAndCentresLines)
 {
     writeDigitFont();
     scene()->addChild(engine::LayerColor::create({40, 20, 50, 255}));
-    engine::LabelBMFont* label = engine::LabelBMFont::create("11/24\n7", "fonts/digits.fnt", engine::TextHAlignment::Center);
+    engine::LabelBMFont* label =
+        engine::LabelBMFont::create("11/24\n7", "fonts/digits.fnt", engine::TextHAlignment::Center);
     ASSERT_NE(label, nullptr);
     label->setPosition(48, 32);
     label->setColor({255, 200, 120});

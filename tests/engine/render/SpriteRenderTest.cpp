@@ -1,6 +1,7 @@
 #include "Golden.h"
 #include "SceneFixture.h"
 
+#include "engine/content/ProgressTimer.h"
 #include "engine/content/Sprite.h"
 #include "engine/scene/Layer.h"
 
@@ -59,6 +60,36 @@ TEST_F(SpriteRender, TrimmedTurnedFrameDrawsLikeTheUprightPicture)
             for (int x = 0; x < kWidth / 2; ++x)
                 ASSERT_EQ(picture.at(x, y), picture.at(x + kWidth / 2, y)) << x << "," << y;
     }
+}
+
+TEST_F(SpriteRender, ProgressBarOfATurnedFrameShowsTheSameShareAsTheUprightPicture)
+{
+    engine::Texture2D* upright = paint(12, 6, [](int x, int y) -> Color4B {
+        return {std::uint8_t(20 * x), std::uint8_t(40 * y), 90, 255};
+    });
+    // The same picture stored a quarter turned clockwise at (2, 1) of a sheet.
+    engine::Texture2D* sheet = paint(10, 16, [](int sx, int sy) -> Color4B {
+        int x = sy - 1, y = 6 - 1 - (sx - 2);
+        if (x < 0 || x >= 12 || y < 0 || y >= 6)
+            return {255, 0, 255, 255};
+        return {std::uint8_t(20 * x), std::uint8_t(40 * y), 90, 255};
+    });
+    engine::SpriteFrame* turned = engine::SpriteFrame::create(sheet, {2, 1, 12, 6}, true, {0, 0}, {12, 6});
+    engine::Sprite* sources[] = {Sprite::createWithTexture(upright), Sprite::createWithSpriteFrame(turned)};
+    for (int i = 0; i < 2; ++i) {
+        engine::ProgressTimer* bar = engine::ProgressTimer::create(sources[i]);
+        bar->setMidpoint({0, 1});
+        bar->setBarChangeRate({1, 0});
+        bar->setPercentage(50);
+        bar->setPosition(24 + 48 * i, 32);
+        scene()->addChild(bar);
+    }
+    engine::Image picture = render();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth / 2; ++x)
+            ASSERT_EQ(picture.at(x, y), picture.at(x + kWidth / 2, y)) << x << "," << y;
+    EXPECT_EQ(picture.at(18 + 5, 29), engine::packPixel(100, 0, 90, 255));   // last shown column, top row
+    EXPECT_EQ(picture.at(18 + 6, 29), engine::packPixel(0, 0, 0, 255));      // first hidden one
 }
 
 TEST_F(SpriteRender, FlipsMirrorInsideTheContent)
