@@ -7,6 +7,7 @@
 #include "MapGrid.h"
 #include "SysMap.h"
 
+#include "engine/actions/IntervalActions.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Assert.h"
 #include "engine/content/Sprite.h"
@@ -352,6 +353,9 @@ TEST_F(BoardTest, PausingNestsAndStopsTheWholeTree)
     runBattleScene(board.get());
     int fortTicks = 0;
     board->getGridByIndex(0)->getFort()->schedule([&](float) { ++fortTicks; }, "probe", 0.1f);
+    engine::Node* shot = engine::Node::create();
+    board->effectLayer->addChild(shot);
+    shot->runAction(engine::MoveBy::create(10, {100, 0}));
     auto tick = [] {
         for (int i = 0; i < 5; ++i)
             engine::Director::getInstance()->tick(0.1f);
@@ -369,10 +373,13 @@ TEST_F(BoardTest, PausingNestsAndStopsTheWholeTree)
     EXPECT_TRUE(board->isPaused());
     tick();
     EXPECT_EQ(fortTicks, running) << "one resume is not enough after two pauses";
+    float heldAt = shot->getPositionX();
+    EXPECT_EQ(shot->getPositionX(), heldAt) << "actions stop with the timers";
     board->resumeBoard();
     EXPECT_FALSE(board->isPaused());
     tick();
     EXPECT_GT(fortTicks, running);
+    EXPECT_GT(shot->getPositionX(), heldAt);
 
     board->resumeBoard();
     EXPECT_EQ(board->pauseCount, 0) << "never below zero";

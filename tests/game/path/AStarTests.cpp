@@ -61,6 +61,7 @@ std::vector<RouteCase> routeCases()
         {"a start on cover 1 is left vertically", rowsWith({{5, "...|...."}}), {3, 5}, {0, 5},
          {51, 50, 49, 48, 40}},
         {"start equals goal", rowsWith({}), {3, 11}, {3, 11}, {}},
+        {"a start off the board", rowsWith({}), {-1, 0}, {3, 11}, {}},
     };
 }
 
