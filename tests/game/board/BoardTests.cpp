@@ -475,6 +475,23 @@ TEST_F(BoardTest, TouchesAimTheGun)
     EXPECT_EQ(board->getGun()->getAngle(), 0);
 }
 
+TEST_F(BoardTest, AimingLeavesTouchesToOthersToo)
+{
+    BoardScope board(createEmptyBoard());
+    runBattleScene(board.get());
+    int heard = 0;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+        ++heard;
+        return false;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    engine::Director::getInstance()->handleTouchBegan(1, {400, 300});
+    EXPECT_NE(board->getGun()->getAngle(), 0) << "the board claimed the touch";
+    EXPECT_EQ(heard, 1) << "and did not swallow it";
+    engine::Director::getInstance()->handleTouchEnded(1, {400, 300});
+}
+
 TEST_F(BoardTest, ConvertToBoardSpaceUsesTheEffectLayer)
 {
     BoardScope board(createEmptyBoard());
