@@ -1,6 +1,7 @@
 #include "Enemy.h"
 
 #include "Common.h"
+#include "Gun.h"
 #include "MapBoard.h"
 #include "MapGrid.h"
 #include "PublicPopWin.h"
@@ -124,7 +125,8 @@ void Enemy::buildHpBar()
     hpBarBg->setPosition(37.5f, 75);
     hpBarBg->setVisible(false);
     addChild(hpBarBg.get(), 2);
-    hpBar = engine::ui::LoadingBar::create(engine::ui::ImageSource{"boold.png", engine::ui::ImageSource::Kind::Frame}, 100);
+    const engine::ui::ImageSource barFrame{"boold.png", engine::ui::ImageSource::Kind::Frame};
+    hpBar = engine::ui::LoadingBar::create(barFrame, 100);
     // Filled from the left, so it empties toward its left end.
     hpBar->setDirection(engine::ui::LoadingBar::Direction::Left);
     const engine::Size size = hpBarBg->getContentSize();
@@ -254,7 +256,8 @@ void Enemy::playFireEffect()
     const Res::Frames frames = Res::createFramesWithFrameName("bullet_1_hit_");
     if (frames.empty())
         return;
-    const engine::Vec2 gun = board->getGunAtkPos();
+    const Gun* cannon = board->getGun();
+    const engine::Vec2 gun = cannon ? cannon->getPosition() : board->getGunAtkPos();
     engine::Vec2 shieldShift;
     if (board->absDefence) {
         const engine::Vec2 toEnemy = getPosition() - gun;

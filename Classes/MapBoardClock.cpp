@@ -28,6 +28,8 @@ constexpr int kVictoryInvincibleTicks = 30;
 constexpr int kMaxEnergy = 100;
 constexpr int kLaneWidth = MapBoard::kColumns;
 constexpr engine::Vec2 kGunPosition{296, 161};
+// Every gun reaches as far; an enemy adds its own attack reach to it.
+constexpr int kGunReach = 106;
 constexpr const char* kTimerKey = "timer";
 constexpr const char* kCheckEnemysKey = "checkEnemys";
 constexpr const char* kWaitGameDoneKey = "waitGameDone";
@@ -288,13 +290,12 @@ void MapBoard::showGameOver(bool)
 
 engine::Vec2 MapBoard::getGunAtkPos() const
 {
-    // The gun turns about this point; shots start and enemy fire ends here.
     return gun ? gun->getPosition() : kGunPosition;
 }
 
 int MapBoard::getGunRaduis() const
 {
-    return 0;
+    return kGunReach;
 }
 
 void MapBoard::changeGunByGame()

@@ -118,7 +118,8 @@ protected:
             if (id == 38)
                 return TestEnemy::create(id, Enemy::kSupply);
             const auto& records = enemyRecords();
-            const bool known = std::any_of(records.begin(), records.end(), [id](const EnemyRecord& r) { return r.id == id; });
+            const bool known =
+                std::any_of(records.begin(), records.end(), [id](const EnemyRecord& r) { return r.id == id; });
             return known ? TestEnemy::create(id) : nullptr;
         });
     }

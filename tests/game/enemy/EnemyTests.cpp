@@ -343,6 +343,30 @@ TEST_F(EnemyTest, EnteredEnemyStopsInReachAndShootsTheBase)
     EXPECT_EQ(hp - board()->hp, 100) << "ten shots of 10 in one second";
 }
 
+TEST_F(EnemyTest, ReachIsTheGunsRadiusPlusTheEnemysOwn)
+{
+    struct Case {
+        int id;
+        engine::Vec2 offset;
+        bool attacks;
+    };
+    const Case cases[] = {
+        {1, {0, 106}, true}, {1, {0, 107}, false}, {1, {-106, 0}, true},
+        {1, {74, 75}, true}, {1, {75, 75}, false}, {3, {0, 900}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("enemy " + std::to_string(c.id) + " at " + std::to_string(c.offset.x) + "," +
+                     std::to_string(c.offset.y));
+        openBattle({});
+        TestEnemy* enemy = enemyOf(c.id);
+        board()->groundLayer->addChild(enemy);
+        enemy->setPosition(board()->getGunAtkPos() + c.offset);
+        enemy->checkDistance(0.1f);
+        EXPECT_EQ(enemy->isAttacking, c.attacks);
+        EXPECT_EQ(enemy->isScheduled("fire"), c.attacks);
+    }
+}
+
 TEST_F(EnemyTest, ExplosionSoundPlaysAtMostOncePerSecond)
 {
     openBattle({{0, 1000, 2, {1}}});
