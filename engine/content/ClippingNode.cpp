@@ -43,6 +43,13 @@ void ClippingNode::onExit()
     Node::onExit();
 }
 
+void ClippingNode::cleanup()
+{
+    if (_stencil)
+        _stencil->cleanup();
+    Node::cleanup();
+}
+
 void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransform)
 {
     if (!isVisible())

@@ -23,6 +23,8 @@ public:
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
     void onEnter() override;
     void onExit() override;
+    /// Also drops the stencil's timers and actions: it is not a child, so Node's cleanup misses it.
+    void cleanup() override;
 
 protected:
     ClippingNode() = default;

@@ -1,5 +1,7 @@
 #include "SceneFixture.h"
 
+#include "engine/actions/Actions.h"
+#include "engine/content/ClippingNode.h"
 #include "engine/content/DrawNode.h"
 #include "engine/content/Sprite.h"
 #include "engine/scene/Layer.h"
@@ -73,6 +75,26 @@ TEST_F(RendererTest, ScreenshotWritesTheRunningSceneAtFrameSize)
     EXPECT_EQ(shot.height(), kHeight);
     EXPECT_EQ(shot.at(kWidth / 2, kHeight / 2), engine::packPixel(10, 20, 30, 255));
     std::remove(path.c_str());
+}
+
+TEST_F(RendererTest, RemovedClippingNodeTakesItsAnimatedStencilAlong)
+{
+    Director* director = Director::getInstance();
+    director->runWithScene(scene());
+    director->tick(0);
+    const std::size_t baseline = engine::Ref::liveCount();
+    {
+        engine::DrawNode* stencil = engine::DrawNode::create();
+        stencil->drawDot({10, 10}, 5, {255, 255, 255, 255});
+        engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
+        scene()->addChild(clip);
+        stencil->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 90)));
+        director->tick(0.1f);
+        EXPECT_NE(stencil->getRotation(), 0.0f);
+        clip->removeFromParent();
+    }
+    director->tick(0.1f);
+    EXPECT_EQ(engine::Ref::liveCount(), baseline);
 }
 
 TEST_F(RendererTest, DrawNodeShapesFillTheirOutlines)
