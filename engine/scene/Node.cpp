@@ -144,6 +144,12 @@ void Node::removeChild(Node* child, bool cleanup)
         detachChild(child, cleanup);
 }
 
+void Node::removeChildByTag(int tag, bool cleanup)
+{
+    if (Node* child = getChildByTag(tag))
+        removeChild(child, cleanup);
+}
+
 void Node::removeAllChildren()
 {
     removeAllChildrenWithCleanup(true);

@@ -35,6 +35,8 @@ public:
     virtual void addChild(Node* child, int localZOrder, std::string_view name);
     /// With cleanup the child's (and its descendants') timers and actions are dropped as well.
     virtual void removeChild(Node* child, bool cleanup = true);
+    /// The first child with the tag, if any.
+    void removeChildByTag(int tag, bool cleanup = true);
     virtual void removeAllChildren();
     void removeAllChildrenWithCleanup(bool cleanup);
     void removeFromParent();

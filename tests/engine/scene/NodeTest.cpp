@@ -322,8 +322,9 @@ TEST_F(NodeTest, ChildrenAreFoundByTagAndName)
     EXPECT_EQ(parent->getChildByName("bee"), b);
     EXPECT_EQ(parent->getChildByTag(8), nullptr);
     EXPECT_EQ(parent->getChildByName("wasp"), nullptr);
-    parent->removeChild(a);
+    parent->removeChildByTag(7);
     EXPECT_EQ(parent->getChildByTag(7), nullptr);
+    parent->removeChildByTag(7); // nothing left with that tag
     parent->removeAllChildren();
     EXPECT_EQ(parent->getChildrenCount(), 0u);
     EXPECT_EQ(b->getParent(), nullptr);
