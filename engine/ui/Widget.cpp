@@ -28,11 +28,6 @@ Widget::Widget()
 // The dispatcher drops the listener together with the node.
 Widget::~Widget() = default;
 
-bool Widget::init()
-{
-    return Node::init();
-}
-
 void Widget::setTouchEnabled(bool enabled)
 {
     if (enabled == _touchEnabled)

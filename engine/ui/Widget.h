@@ -69,7 +69,6 @@ public:
 protected:
     Widget();
     ~Widget() override;
-    bool init() override;
 
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch* touch, Event* event);
