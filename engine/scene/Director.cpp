@@ -40,6 +40,7 @@ void Director::resetInstance()
     if (!slot)
         return;
     slot->shutdown();
+    AutoreleasePool::getInstance().clear();
     // Out of the slot first, so objects released while it is destroyed do not reach back into it.
     std::unique_ptr<Director> old = std::move(slot);
     old.reset();
@@ -54,6 +55,7 @@ Director::Director()
 
 Director::~Director()
 {
+    // Also reached at process exit, when the autorelease pool may already be gone: no drain here.
     shutdown();
 }
 
@@ -69,7 +71,6 @@ void Director::shutdown()
     _actionManager->removeAllActions();
     _scheduler->unscheduleAll();
     _eventDispatcher->removeAllEventListeners();
-    AutoreleasePool::getInstance().clear();
 }
 
 void Director::tick(float dt)
