@@ -153,22 +153,30 @@ void drawSpanNearest(const Span& span, const Image& tex, const Modulation& mod, 
     }
 }
 
-/// Weighted mix of four premultiplied texels; weights in 0..256 summing to 256.
+/// Blends two red-blue (or green-alpha) pairs: weight `f` of 256 on `b`.
+inline std::uint32_t lerpPairs(std::uint32_t a, std::uint32_t b, std::uint32_t f)
+{
+    return ((a * (256 - f) + b * f) >> 8) & 0x00FF00FFu;
+}
+
+/// Bilinear mix of four premultiplied texels, two channels per multiply; weights in 0..255 of 256.
 inline Pixel mix4(Pixel p00, Pixel p10, Pixel p01, Pixel p11, std::uint32_t fx, std::uint32_t fy)
 {
-    std::uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
-    auto channel = [&](int shift) {
-        std::uint32_t c = ((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
-                          ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
-        return ((c + 32768) >> 16) << shift;
-    };
-    return channel(0) | channel(8) | channel(16) | channel(24);
+    constexpr std::uint32_t m = 0x00FF00FFu;
+    std::uint32_t rb = lerpPairs(lerpPairs(p00 & m, p10 & m, fx), lerpPairs(p01 & m, p11 & m, fx), fy);
+    std::uint32_t ga = lerpPairs(lerpPairs((p00 >> 8) & m, (p10 >> 8) & m, fx),
+                                 lerpPairs((p01 >> 8) & m, (p11 >> 8) & m, fx), fy);
+    return rb | (ga << 8);
 }
 
 template <bool Masked>
-void drawSpanLinear(const Span& s, const Image& tex, const PixelRect& src, const Modulation& mod, bool modulated)
+void drawSpanLinear(const Span& span, const Image& tex, const PixelRect& src, const Modulation& mod, bool modulated)
 {
+    const Span s = span;
     const std::int32_t half = 1 << (kFixedShift - 1);
+    const Pixel* texels = tex.data();
+    const std::ptrdiff_t stride = tex.width();
+    const int left = src.x, right = src.x + src.width - 1, top = src.y, bottom = src.y + src.height - 1;
     std::int32_t u = s.u, v = s.v;
     for (int i = 0; i < s.count; ++i, u += s.du, v += s.dv) {
         if constexpr (Masked) {
@@ -177,11 +185,26 @@ void drawSpanLinear(const Span& s, const Image& tex, const PixelRect& src, const
         }
         std::int32_t su = u - half, sv = v - half;
         int x0 = su >> kFixedShift, y0 = sv >> kFixedShift;
-        std::uint32_t fx = std::uint32_t(su >> (kFixedShift - 8)) & 0xFF;
-        std::uint32_t fy = std::uint32_t(sv >> (kFixedShift - 8)) & 0xFF;
-        int xa = std::clamp(x0, src.x, src.x + src.width - 1), xb = std::clamp(x0 + 1, src.x, src.x + src.width - 1);
-        int ya = std::clamp(y0, src.y, src.y + src.height - 1), yb = std::clamp(y0 + 1, src.y, src.y + src.height - 1);
-        Pixel p = mix4(tex.at(xa, ya), tex.at(xb, ya), tex.at(xa, yb), tex.at(xb, yb), fx, fy);
+        Pixel p00, p10, p01, p11;
+        if (x0 >= left && x0 < right && y0 >= top && y0 < bottom) {
+            const Pixel* q = texels + y0 * stride + x0;
+            p00 = q[0];
+            p10 = q[1];
+            p01 = q[stride];
+            p11 = q[stride + 1];
+        } else {
+            // Along the source's border: repeat its edge texels instead of reading the neighbours.
+            int xa = std::clamp(x0, left, right), xb = std::clamp(x0 + 1, left, right);
+            int ya = std::clamp(y0, top, bottom), yb = std::clamp(y0 + 1, top, bottom);
+            p00 = tex.at(xa, ya);
+            p10 = tex.at(xb, ya);
+            p01 = tex.at(xa, yb);
+            p11 = tex.at(xb, yb);
+        }
+        if ((p00 | p10 | p01 | p11) == 0)
+            continue;
+        Pixel p = mix4(p00, p10, p01, p11, std::uint32_t(su >> (kFixedShift - 8)) & 0xFF,
+                       std::uint32_t(sv >> (kFixedShift - 8)) & 0xFF);
         if (modulated)
             p = mod.apply(p);
         put(s.dst[i], p);

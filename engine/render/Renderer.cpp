@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -48,6 +49,7 @@ Renderer::~Renderer() = default;
 
 void Renderer::render(Node* root, const AffineTransform& rootTransform)
 {
+    _viewScale = std::max(texelScale(rootTransform), 1e-6f);
     if (root)
         root->visit(*this, rootTransform);
 }
@@ -55,7 +57,9 @@ void Renderer::render(Node* root, const AffineTransform& rootTransform)
 void Renderer::drawTexture(const Texture2D& texture, const PixelRect& texels, const AffineTransform& texelToTarget,
                            const Color3B& color, std::uint8_t opacity)
 {
-    float scale = texelScale(texelToTarget);
+    // Filter what the game itself scales; the view's own fit to the frame stays one texel per step, which
+    // keeps whole frames fast when the window is not the design size.
+    float scale = texelScale(texelToTarget) / _viewScale;
     Sampling sampling = std::fabs(scale - 1.0f) > 0.02f ? Sampling::Linear : Sampling::Nearest;
     canvas().drawTexture(texture.getImage(), texels, texelToTarget, {color, opacity}, sampling, texture.isOpaque());
 }

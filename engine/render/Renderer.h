@@ -27,8 +27,8 @@ public:
     /// Visits `root` (through Node::visit) with `rootTransform` as its parent transform.
     void render(Node* root, const AffineTransform& rootTransform);
 
-    /// Draws `texels` of `texture`, `texelToTarget` mapping texel space to the framebuffer. Scaled
-    /// draws are filtered, others sampled one texel per pixel.
+    /// Draws `texels` of `texture`, `texelToTarget` mapping texel space to the framebuffer. Draws scaled
+    /// relative to the view (a sprite the game enlarges) are filtered; others take the nearest texel.
     void drawTexture(const Texture2D& texture, const PixelRect& texels, const AffineTransform& texelToTarget,
                      const Color3B& color, std::uint8_t opacity);
     /// A rectangle of node space, straight-alpha colour.
@@ -48,6 +48,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<Canvas>> _canvases;
+    float _viewScale = 1;
 };
 
 /// Maps design coordinates onto a framebuffer with the director's no-border fit (visible origin and
