@@ -83,6 +83,13 @@ std::vector<ImageRenderer::Slice> ImageRenderer::slices(const Rect& area, float 
     std::vector<Slice> pieces;
     if (!_frame || area.size.width <= 0 || area.size.height <= 0)
         return pieces;
+    fill = std::clamp(fill, 0.0f, 1.0f);
+    if (_capInsets && fill < 1.0f) {
+        // A sliced bar is a shorter bar with both its ends, not a cut one.
+        float keep = area.size.width * fill;
+        Rect filled(fromRight ? area.getMaxX() - keep : area.getMinX(), area.getMinY(), keep, area.size.height);
+        return slices(filled);
+    }
     const Size picture = size();
     if (!_capInsets) {
         pieces.push_back({Rect(Vec2(), picture), area});
@@ -112,7 +119,6 @@ std::vector<ImageRenderer::Slice> ImageRenderer::slices(const Rect& area, float 
             }
         }
     }
-    fill = std::clamp(fill, 0.0f, 1.0f);
     if (fill >= 1.0f)
         return pieces;
     float keep = area.size.width * fill;

@@ -44,7 +44,8 @@ public:
     bool isNineSlice() const { return _capInsets.has_value(); }
 
     /// The pieces that cover `area`; `fill` (0..1) keeps only that share of the width, from the left,
-    /// or from the right when `fromRight` (loading bars).
+    /// or from the right when `fromRight` (loading bars): a plain picture is cut, a nine-slice is laid
+    /// out over the shorter width with both its ends.
     std::vector<Slice> slices(const Rect& area, float fill = 1.0f, bool fromRight = false) const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToScreen, const Rect& area, const Color3B& color,

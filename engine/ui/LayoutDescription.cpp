@@ -357,6 +357,8 @@ private:
                 return direction(value, at, out.fillsFromRight);
             if (key == "percent")
                 return number(value, at, 0.0f, 100.0f, out.percent);
+            if (key == "capInsets")
+                return insets(value, at, out.capInsets);
             break;
         case NodeKind::Text:
         case NodeKind::TextBMFont:

@@ -88,6 +88,8 @@ private:
         }
         case NodeKind::LoadingBar: {
             RefPtr<LoadingBar> bar = named<LoadingBar>(d);
+            if (d.capInsets)
+                bar->setCapInsets(*d.capInsets);
             bar->loadTexture(d.image);
             bar->setPercent(d.percent);
             bar->setDirection(d.fillsFromRight ? LoadingBar::Direction::Right : LoadingBar::Direction::Left);

@@ -107,6 +107,22 @@ TEST_F(ImageWidgets, LoadingBarShowsItsPercentOfTheWidthFromEitherSide)
     }
 }
 
+TEST_F(ImageWidgets, ASlicedLoadingBarKeepsBothEndsAtAnyPercent)
+{
+    LoadingBar* bar = LoadingBar::create();
+    bar->setCapInsets(Rect(5, 2, 190, 16));
+    bar->loadTexture(ImageSource::guess("hp.png"));
+    bar->setContentSize(Size(300, 20));
+    bar->setDirection(LoadingBar::Direction::Right);
+    bar->setPercent(50);
+    auto slices = bar->getSlices();
+    ASSERT_EQ(slices.size(), 9u);
+    EXPECT_FLOAT_EQ(area(slices), 150 * 20);
+    EXPECT_EQ(slices[0].destination, Rect(150, 0, 5, 2)) << "the left end starts where the fill does";
+    EXPECT_EQ(slices[2].source, Rect(195, 0, 5, 2)) << "and the right end is whole";
+    EXPECT_EQ(slices[2].destination, Rect(295, 0, 5, 2));
+}
+
 TEST_F(ImageWidgets, ButtonShowsPressedWhileHeldAndDisabledWhenOff)
 {
     Button* button = Button::create(ImageSource::guess("panel.png"), ImageSource::guess("btn_on.png"));

@@ -27,7 +27,8 @@ TEST(LayoutDescription, ReadsEveryKindWithItsProperties)
             "titleFontSize": 30, "enabled": false },
           { "kind": "ImageView", "name": "panel", "image": "res/panel.png", "capInsets": [10, 10, 20, 20],
             "size": [300, 200], "scale": [2, 3], "rotation": 45, "opacity": 100, "color": [255, 0, 0] },
-          { "kind": "LoadingBar", "name": "bar", "image": "hp.png", "direction": "right", "percent": 40 },
+          { "kind": "LoadingBar", "name": "bar", "image": "hp.png", "direction": "right", "percent": 40,
+            "capInsets": [2, 2, 6, 6] },
           { "kind": "TextAtlas", "name": "gold", "text": "12:345", "atlas": "num/gold_num.png",
             "glyphSize": [19, 21], "firstChar": "0" },
           { "kind": "PageView", "name": "page_view", "size": [600, 800], "page": 1,
@@ -68,6 +69,7 @@ TEST(LayoutDescription, ReadsEveryKindWithItsProperties)
 
     EXPECT_TRUE(root.children[2].fillsFromRight);
     EXPECT_FLOAT_EQ(root.children[2].percent, 40);
+    EXPECT_EQ(root.children[2].capInsets, Rect(2, 2, 6, 6));
     EXPECT_EQ(root.children[3].glyphSize, Size(19, 21));
     EXPECT_EQ(root.children[4].pages.size(), 2u);
     EXPECT_EQ(root.children[4].page, 1);
