@@ -110,6 +110,15 @@ TEST_F(EventsTest, CancelGoesToTheClaimer)
     EXPECT_EQ(calls, (Calls{"claims began", "claims cancelled"}));
 }
 
+TEST_F(EventsTest, ABeganForAnIdStillDownCancelsTheOldTouchFirst)
+{
+    touchNode(scene, "claims", 0, true, true);
+    director->handleTouchBegan(2, {1, 1});
+    director->handleTouchBegan(2, {5, 5});
+    director->handleTouchEnded(2, {5, 5});
+    EXPECT_EQ(calls, (Calls{"claims began", "claims cancelled", "claims began", "claims ended"}));
+}
+
 TEST_F(EventsTest, FixedPrioritiesGoAroundTheSceneGraph)
 {
     touchNode(scene, "scene", 0, false, false);
