@@ -52,6 +52,7 @@ public:
 
 protected:
     Sprite();
+    /// For subclasses; a null frame leaves the sprite empty but usable (it can get a frame later).
     bool initWithSpriteFrame(SpriteFrame* frame);
 
 private:
