@@ -327,6 +327,36 @@ TEST_F(EnemyTest, SingleImageIsRotatedToFaceItsWay)
     }
 }
 
+TEST_F(EnemyTest, FramesOfADirectionAreLoopedFromTheEnemysSheet)
+{
+    addImageFile("res/enemy_1.png");
+    engine::ValueMap frames;
+    for (int i = 1; i <= 3; ++i)
+        frames["enemy_1_d_" + std::to_string(i) + ".png"] = engine::ValueMap{
+            {"frame", "{{0,0},{4,4}}"}, {"offset", "{0,0}"}, {"rotated", false}, {"sourceSize", "{4,4}"}};
+    writePlist(root / "package" / "res" / "enemy_1.plist",
+               {{"frames", frames}, {"metadata", engine::ValueMap{{"format", 2}, {"textureFileName", "enemy_1.png"}}}});
+
+    openBattle({});
+    TestEnemy* enemy = enemyOf(1);
+    board()->groundLayer->addChild(enemy);
+    enemy->setDirection(Left);
+    enemy->setDirection(Down);
+    engine::Sprite* body = enemy->getBody();
+    EXPECT_FLOAT_EQ(body->getRotation(), 0) << "animated art is drawn for each direction";
+    ASSERT_EQ(body->getNumberOfRunningActions(), 1u);
+    std::vector<engine::SpriteFrame*> shown;
+    for (int i = 0; i < 7; ++i) {
+        shown.push_back(body->getSpriteFrame());
+        director()->tick(0.05f);
+    }
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    std::vector<engine::SpriteFrame*> expected;
+    for (int i : {1, 2, 3, 1, 2, 3, 1})
+        expected.push_back(cache->findSpriteFrame("enemy_1_d_" + std::to_string(i) + ".png"));
+    EXPECT_EQ(shown, expected) << "the frames loop at 0.05 s each";
+}
+
 TEST_F(EnemyTest, EnteredEnemyStopsInReachAndShootsTheBase)
 {
     openBattle({{0, 0, 2, {3, 1}}});
