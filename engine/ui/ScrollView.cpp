@@ -72,16 +72,19 @@ void ScrollView::setInnerY(float y)
 
 void ScrollView::jumpToTop()
 {
+    stopMotion();
     setInnerY(minInnerY());
 }
 
 void ScrollView::jumpToBottom()
 {
+    stopMotion();
     setInnerY(0);
 }
 
 void ScrollView::jumpToPercentVertical(float percent)
 {
+    stopMotion();
     setInnerY(minInnerY() * (1.0f - std::clamp(percent, 0.0f, 100.0f) / 100.0f));
 }
 
@@ -139,27 +142,68 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
     // Switched off (say, while the page view beside it turns): no scrolling at all.
     if (!isTouchEnabled()) {
         _dragging = false;
+        stopMotion();
         return;
     }
     switch (type) {
     case TouchEventType::Began:
         _dragging = false;
+        stopMotion();
         break;
     case TouchEventType::Moved: {
         // In the view's own space, so a scaled view scrolls under the finger.
         Vec2 travel = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getStartLocation());
-        if (!_dragging && std::abs(travel.y) > kDragThreshold && std::abs(travel.y) >= std::abs(travel.x))
+        if (!_dragging && std::abs(travel.y) > kDragThreshold && std::abs(travel.y) >= std::abs(travel.x)) {
             _dragging = sender->claimDrag(this);
-        if (_dragging)
-            setInnerY(_inner->getPositionY() + convertToNodeSpace(touch->getLocation()).y -
-                      convertToNodeSpace(touch->getPreviousLocation()).y);
+            if (_dragging)
+                scheduleUpdate();
+        }
+        if (_dragging) {
+            float dy = convertToNodeSpace(touch->getLocation()).y - convertToNodeSpace(touch->getPreviousLocation()).y;
+            _dragSinceFrame += dy;
+            setInnerY(_inner->getPositionY() + dy);
+        }
         break;
     }
     case TouchEventType::Ended:
     case TouchEventType::Canceled:
+        if (_dragging && std::abs(_velocity) >= kMinCoastSpeed)
+            _coasting = true;
+        else
+            stopMotion();
         _dragging = false;
         break;
     }
+}
+
+void ScrollView::update(float dt)
+{
+    if (!(dt > 0))
+        return;
+    if (_dragging) {
+        // Smoothed over a few frames, so one uneven frame does not fling the list.
+        _velocity = 0.5f * _velocity + 0.5f * (_dragSinceFrame / dt);
+        _dragSinceFrame = 0;
+        return;
+    }
+    if (!_coasting) {
+        stopMotion();
+        return;
+    }
+    float before = _inner->getPositionY();
+    setInnerY(before + _velocity * dt);
+    _velocity *= std::exp(-kCoastDecay * dt);
+    bool stuck = _inner->getPositionY() == before;
+    if (stuck || std::abs(_velocity) < kMinCoastSpeed / 4)
+        stopMotion();
+}
+
+void ScrollView::stopMotion()
+{
+    _coasting = false;
+    _velocity = 0;
+    _dragSinceFrame = 0;
+    unscheduleUpdate();
 }
 
 } // namespace engine::ui

@@ -11,10 +11,16 @@ namespace engine::ui {
 /// Touches that begin on widgets inside (rows, buttons) are offered to the scroll view too: once the
 /// finger has moved a few points, mostly vertically, the scroll view takes the drag and the widget's
 /// touch ends as cancelled.
+///
+/// Let go while moving, the content coasts on and slows down, as phone lists do; a new touch stops it.
 class ScrollView : public Layout {
 public:
     /// How far the finger travels before a drag becomes a scroll.
     static constexpr float kDragThreshold = 8.0f;
+    /// Slowest release, in points per second, that still lets the content coast.
+    static constexpr float kMinCoastSpeed = 100.0f;
+    /// How fast coasting dies down: the speed falls by e every 1 / kCoastDecay seconds.
+    static constexpr float kCoastDecay = 4.0f;
 
     static ScrollView* create();
 
@@ -23,6 +29,7 @@ public:
     Size getInnerContainerSize() const { return _inner->getContentSize(); }
     void setContentSize(const Size& size) override;
 
+    /// Jumps stop any coasting.
     void jumpToTop();
     void jumpToBottom();
     /// 0 shows the top of the inner container, 100 its bottom.
@@ -37,6 +44,9 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildren() override;
 
+    void update(float dt) override;
+    bool isCoasting() const { return _coasting; }
+
 protected:
     ScrollView();
     bool init() override;
@@ -48,9 +58,16 @@ private:
     void setInnerY(float y);
     void fitInnerContainer();
 
+    void stopMotion();
+
     RefPtr<Layout> _inner;
     Size _requestedInnerSize;
     bool _dragging = false;
+    bool _coasting = false;
+    /// Points per second, measured frame by frame while dragging.
+    float _velocity = 0;
+    /// Distance dragged since the last frame.
+    float _dragSinceFrame = 0;
 };
 
 } // namespace engine::ui

@@ -116,6 +116,56 @@ TEST_F(Scrolling, DraggingScrollsWithinTheContentAndTakesTheTouchFromARow)
     EXPECT_FLOAT_EQ(view->getInnerContainer()->getPositionY(), top);
 }
 
+TEST_F(Scrolling, AFlickCoastsOnAndSlowsDownUntilTouchedAgain)
+{
+    ScrollView* view = addScrollView();
+    auto flick = [&](float perFrame, int frames, int stillFrames) {
+        press({300, 300});
+        Vec2 at{300, 300};
+        for (int i = 0; i < frames; ++i) {
+            at.y += perFrame;
+            move(at);
+            director()->tick(1.0f / 60);
+        }
+        for (int i = 0; i < stillFrames; ++i)
+            director()->tick(1.0f / 60);
+        release(at);
+        return view->getInnerContainer()->getPositionY();
+    };
+
+    float released = flick(5, 6, 0); // 300 points a second upwards
+    EXPECT_TRUE(view->isCoasting());
+    advance(0.1f);
+    float coasted = view->getInnerContainer()->getPositionY();
+    EXPECT_GT(coasted, released + 5);
+    advance(3.0f);
+    EXPECT_FALSE(view->isCoasting()) << "it slows down to a stop";
+    float rest = view->getInnerContainer()->getPositionY();
+    EXPECT_LT(rest - released, 300.0f / ScrollView::kCoastDecay + 1) << "no further than the speed allows";
+    advance(1.0f);
+    EXPECT_FLOAT_EQ(view->getInnerContainer()->getPositionY(), rest);
+
+    // A finger that comes to rest before lifting leaves the content where it is.
+    view->jumpToTop();
+    float held = flick(5, 6, 10);
+    advance(0.5f);
+    EXPECT_FLOAT_EQ(view->getInnerContainer()->getPositionY(), held);
+
+    // A touch stops the coasting at once; the end of the content stops it too.
+    view->jumpToTop();
+    flick(20, 6, 0);
+    advance(0.05f);
+    press({300, 300});
+    float caught = view->getInnerContainer()->getPositionY();
+    advance(0.5f);
+    EXPECT_FLOAT_EQ(view->getInnerContainer()->getPositionY(), caught);
+    release({300, 300});
+    flick(60, 6, 0);
+    advance(2.0f);
+    EXPECT_FLOAT_EQ(view->getInnerContainer()->getPositionY(), 0);
+    EXPECT_FALSE(view->isCoasting());
+}
+
 TEST_F(Scrolling, AScrollViewWithTouchesOffDoesNotScroll)
 {
     ScrollView* view = addScrollView();
