@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/TextAtlas.h"
 
 #include <algorithm>
 #include <string>
@@ -467,6 +468,18 @@ TEST_F(EnemyTest, ScoutShowersCoinsAndOthersShowTheirGold)
     EXPECT_EQ(coins, 13u);
     ticks(40);
     EXPECT_EQ(board()->effectLayer->getChildrenCount(), 0u) << "every coin flies off and goes";
+
+    board()->tickKills = 2;
+    const int gold = UserData::getInstance()->getGold();
+    enemyOf(4)->hurt(1000);
+    EXPECT_EQ(UserData::getInstance()->getGold() - gold, 200) << "the third kill of the tick";
+    std::vector<std::string> labels;
+    for (engine::Node* child : board()->effectLayer->getChildren())
+        if (auto* label = dynamic_cast<engine::ui::TextAtlas*>(child))
+            labels.push_back(label->getString());
+    EXPECT_EQ(labels, (std::vector<std::string>{"/100"})) << "the label shows the undoubled gold";
+    ticks(3);
+    EXPECT_EQ(board()->effectLayer->getChildrenCount(), 0u) << "the label rises and goes";
 }
 
 } // namespace
