@@ -1,5 +1,7 @@
 #include "PublicPopWin.h"
 
+#include "Fort.h"
+
 #include "engine/base/Log.h"
 
 bool PublicPopWin::showGainView(int gainKind, int amount, CallBack)
@@ -17,5 +19,12 @@ bool PublicPopWin::showFailedWin(int sceneId, CallBack)
 bool PublicPopWin::showReachAchieveWin(int cupId, CallBack)
 {
     engine::log("achievement window %d not available", cupId);
+    return false;
+}
+
+bool PublicPopWin::showUpgradeFortWin(int typeId, int level, Fort*, engine::CallFunc*, engine::CallFunc*,
+                                      PosType posType)
+{
+    engine::log("fort panel %d level %d at %d not available", typeId, level, static_cast<int>(posType));
     return false;
 }

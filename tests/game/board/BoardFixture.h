@@ -39,6 +39,11 @@ protected:
             std::filesystem::create_directories((_root / file).parent_path());
             ASSERT_TRUE(engine::Image(4, 4, engine::packPixel(90, 90, 90, 255)).saveToPNG((_root / file).string()));
         }
+        // Forts read their records and their art layout from the package.
+        const std::filesystem::path assets = std::filesystem::path(IRONHOLD_SOURCE_DIR) / "assets";
+        std::filesystem::copy(assets / "data", _root / "data", std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(_root / "res");
+        std::filesystem::copy_file(assets / "res" / "fort_pos.plist", _root / "res" / "fort_pos.plist");
         std::filesystem::create_directories(_root / "writable");
         engine::FileUtils::getInstance()->setPackageRoot(_root.string());
         engine::FileUtils::getInstance()->setWritablePath((_root / "writable").string());

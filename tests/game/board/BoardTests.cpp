@@ -522,7 +522,8 @@ protected:
         // The profile reads the game's tables.
         std::filesystem::path data = std::filesystem::path(IRONHOLD_PACKAGE_DIR) / "data";
         ASSERT_TRUE(std::filesystem::is_directory(data)) << "build the package first: " << data;
-        std::filesystem::copy(data, _root / "data", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(data, _root / "data",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         UserData::getInstance()->setMapStar(1, 1, 3);
         UserData::getInstance()->setMapStar(1, 2, 2);
         ASSERT_EQ(UserData::getInstance()->getNextSceneId(), 2);
