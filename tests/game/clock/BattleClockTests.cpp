@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 namespace battle_test {
@@ -364,6 +365,30 @@ TEST_F(ClockTest, HudCallsNeedALiveHud)
     EXPECT_EQ(board()->getWaveIndex(), 1);
     EXPECT_EQ(board()->getEnergy(), 5);
     EXPECT_EQ(board()->hp, 990);
+}
+
+TEST_F(ClockTest, BattleSceneHoldsTheHudOverTheBoardOfTheMapFile)
+{
+    const std::vector<std::uint8_t> bytes = mapBytes(1, {{0, 0, 2, {1}}});
+    std::ofstream(root / "package" / "data" / "map_12.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    engine::Scene* battle = BoardView::scene(1, 2, 1);
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->getTag(), BoardView::kSceneTag);
+    ASSERT_NE(board(), nullptr);
+    EXPECT_EQ(board()->getParent(), battle);
+    EXPECT_EQ(board()->getLocalZOrder(), 0);
+    EXPECT_EQ(board()->getPosition(), engine::Vec2(20, -75));
+    EXPECT_EQ(board()->getMapId(), 12);
+    director()->runWithScene(battle);
+    director()->tick(0);
+    ASSERT_NE(hud(), nullptr);
+    EXPECT_EQ(hud()->getParent(), battle);
+    EXPECT_EQ(hud()->getLocalZOrder(), 2);
+    EXPECT_EQ(audioCalls("playMusic").size(), 1u) << "the fight music starts";
+    board()->start();
+    ticks(1);
+    EXPECT_EQ(board()->enemies.size(), 1u);
 }
 
 TEST_F(ClockTest, NothingIsLeftAliveAfterTheBattleSceneIsReplaced)
