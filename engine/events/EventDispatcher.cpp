@@ -47,7 +47,9 @@ void EventDispatcher::add(EventListener* listener, Node* node, int priority)
     listener->_node = node;
     listener->_fixedPriority = priority;
     listener->_sequence = _nextSequence++;
-    _listeners.emplace_back(listener);
+    // Removed and added again within one dispatch: the old entry is still waiting to be purged.
+    if (std::find(_listeners.begin(), _listeners.end(), RefPtr<EventListener>(listener)) == _listeners.end())
+        _listeners.emplace_back(listener);
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node)
@@ -134,9 +136,10 @@ void EventDispatcher::purgeRemoved()
     }
 }
 
-bool EventDispatcher::canHear(const EventListener& listener)
+bool EventDispatcher::canHear(const EventListener& listener, unsigned long long addedBefore)
 {
-    if (!listener._registered || !listener._enabled)
+    // `addedBefore`: listeners (re-)added after the dispatch began wait for the next event.
+    if (!listener._registered || !listener._enabled || listener._sequence >= addedBefore)
         return false;
     const Node* node = listener._node;
     return !node || (node->isRunning() && !node->isPaused());
@@ -185,9 +188,10 @@ void EventDispatcher::dispatchCustomEvent(std::string_view eventName, std::optio
     if (listeners.empty())
         return;
     EventCustom event(eventName, payload);
+    unsigned long long addedBefore = _nextSequence;
     ++_dispatchDepth;
     for (const auto& listener : listeners) {
-        if (!canHear(*listener))
+        if (!canHear(*listener, addedBefore))
             continue;
         auto* custom = static_cast<EventListenerCustom*>(listener.get());
         event.setCurrentTarget(listener->_node);
@@ -206,9 +210,10 @@ void EventDispatcher::dispatchKeyEvent(EventKeyboard::KeyCode code, bool pressed
 {
     ListenerList listeners = ordered(EventListener::Kind::Keyboard, sceneRoot);
     EventKeyboard event(code, pressed);
+    unsigned long long addedBefore = _nextSequence;
     ++_dispatchDepth;
     for (const auto& listener : listeners) {
-        if (!canHear(*listener))
+        if (!canHear(*listener, addedBefore))
             continue;
         auto* keyboard = static_cast<EventListenerKeyboard*>(listener.get());
         event.setCurrentTarget(listener->_node);
@@ -228,12 +233,13 @@ void EventDispatcher::dispatchTouchEvent(EventTouch::Phase phase, Touch* touch, 
         return;
     RefPtr<Touch> keep(touch);
     EventTouch event(phase, touch);
+    unsigned long long addedBefore = _nextSequence;
     ++_dispatchDepth;
     if (phase == EventTouch::Phase::Began) {
         _claims.erase(touch->getId());
         for (const auto& listener : ordered(EventListener::Kind::TouchOneByOne, sceneRoot)) {
             auto* oneByOne = static_cast<EventListenerTouchOneByOne*>(listener.get());
-            if (!canHear(*listener) || !oneByOne->onTouchBegan)
+            if (!canHear(*listener, addedBefore) || !oneByOne->onTouchBegan)
                 continue;
             event.setCurrentTarget(listener->_node);
             auto callback = oneByOne->onTouchBegan;
@@ -252,7 +258,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch::Phase phase, Touch* touch, 
             _claims.erase(touch->getId());
         for (const auto& listener : claimers) {
             auto* oneByOne = static_cast<EventListenerTouchOneByOne*>(listener.get());
-            if (!canHear(*listener))
+            if (!canHear(*listener, addedBefore))
                 continue;
             event.setCurrentTarget(listener->_node);
             auto callback = phase == EventTouch::Phase::Moved   ? oneByOne->onTouchMoved

@@ -53,7 +53,7 @@ private:
     void add(EventListener* listener, Node* node, int priority);
     /// Listeners of one kind in dispatch order, as a snapshot that stays valid while call-backs run.
     ListenerList ordered(EventListener::Kind kind, const Node* sceneRoot, std::string_view customName = {}) const;
-    static bool canHear(const EventListener& listener);
+    static bool canHear(const EventListener& listener, unsigned long long addedBefore);
     void purgeRemoved();
 
     ListenerList _listeners;

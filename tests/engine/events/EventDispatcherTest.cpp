@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -251,6 +252,26 @@ TEST_F(EventsTest, ListenersMayBeRemovedAndAddedDuringADispatch)
     order.clear();
     dispatcher->dispatchCustomEvent("E");
     EXPECT_EQ(order, (std::vector<std::string>{"first", "added"}));
+}
+
+TEST_F(EventsTest, AListenerRemovedAndAddedAgainDuringADispatchWaitsForTheNextEvent)
+{
+    int calls = 0;
+    EventListenerCustom* again = EventListenerCustom::create("E", [&](EventCustom*) { ++calls; });
+    bool readd = true;
+    dispatcher->addCustomEventListener("E", [&](EventCustom*) {
+        if (!std::exchange(readd, false))
+            return;
+        dispatcher->removeEventListener(again);
+        dispatcher->addEventListenerWithFixedPriority(again, 1);
+    });
+    dispatcher->addEventListenerWithFixedPriority(again, 1);
+    dispatcher->dispatchCustomEvent("E");
+    EXPECT_EQ(calls, 0);
+    dispatcher->dispatchCustomEvent("E");
+    dispatcher->dispatchCustomEvent("E");
+    EXPECT_EQ(calls, 2) << "once per event, not once per entry";
+    EXPECT_EQ(dispatcher->listenerCount(), 2u);
 }
 
 TEST_F(EventsTest, RemovingEveryListenerOfANameInsideItsDispatchStopsTheRest)
