@@ -107,21 +107,6 @@ void drawSpanNearest(const Span& span, const Image& tex, const Modulation& mod, 
             return;
         }
     }
-    if (s.dv == 0) {
-        // Unrotated rows read one texel row.
-        const Pixel* row = texels + std::ptrdiff_t(v >> kFixedShift) * stride;
-        for (int i = 0; i < s.count; ++i, u += s.du) {
-            if constexpr (Masked) {
-                if (!s.mask[i])
-                    continue;
-            }
-            Pixel p = row[u >> kFixedShift];
-            if constexpr (Modulated)
-                p = mod.apply(p);
-            put(s.dst[i], p);
-        }
-        return;
-    }
     int i = 0;
     if constexpr (!Modulated && !Masked) {
         // Four at a time: clear quads are skipped, opaque ones stored, the rest blended in vector lanes.
