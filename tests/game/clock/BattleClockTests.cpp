@@ -1,5 +1,6 @@
 #include "BattleFixture.h"
 
+#include "Gun.h"
 #include "SysEnemyTeam.h"
 #include "SysEnemyWave.h"
 
@@ -307,6 +308,29 @@ TEST_F(ClockTest, InvincibilityRunsOutWithTheClock)
     board()->hurt(10);
     EXPECT_EQ(board()->hp, 990);
     EXPECT_FLOAT_EQ(hud()->getHpPercent(), 99.0f);
+}
+
+TEST_F(ClockTest, ClockEndsTheDoubleAttackAndCountsTheLimitsDown)
+{
+    openBattle({{0, 100, 2, {1}}});
+    board()->start();
+    const engine::RefPtr<engine::Sprite> indicator(engine::Sprite::create());
+    board()->gunLayer->addChild(indicator.get());
+    board()->doubleAtkEffect = indicator;
+    board()->doubleAtkTicks = 2;
+    board()->getGun()->setColor({255, 0, 0});
+    board()->setBombLimit(3);
+    ticks(2);
+    EXPECT_EQ(board()->doubleAtkTicks, 0);
+    EXPECT_EQ(indicator->getParent(), board()->gunLayer) << "the last tick of the double attack";
+    EXPECT_EQ(board()->getBombLimit(), 1);
+    ticks(1);
+    EXPECT_EQ(board()->doubleAtkEffect, nullptr);
+    EXPECT_EQ(indicator->getParent(), nullptr);
+    EXPECT_EQ(board()->getGun()->getColor(), engine::Color3B::WHITE);
+    EXPECT_EQ(board()->getBombLimit(), 0);
+    ticks(1);
+    EXPECT_EQ(board()->getBombLimit(), 0) << "never below 0";
 }
 
 TEST_F(ClockTest, FallenBaseEndsTheBattle)
