@@ -11,9 +11,39 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <string_view>
 
 namespace {
+
+// A small package of nested files, so that inputs naming them reach the nesting and cycle checks.
+std::filesystem::path& packageRoot()
+{
+    static std::filesystem::path root;
+    return root;
+}
+
+void writePackage()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-layout-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    const std::filesystem::path root(pattern);
+    packageRoot() = root;
+    std::atexit([] { std::filesystem::remove_all(packageRoot()); });
+    std::filesystem::create_directories(root / "UI");
+    const std::pair<const char*, const char*> files[] = {
+        {"UI/a.csb", R"({"root": {"children": [{"kind": "File", "file": "UI/b.csb", "mergeTimeline": true}]}})"},
+        {"UI/b.csb", R"({"root": {"kind": "ImageView", "keys": {"opacity": [[0, 0], [30, 255]]}}})"},
+        {"UI/self.csb", R"({"root": {"kind": "File", "file": "UI/self.csb"}})"},
+        {"UI/bad.csb", R"({"root": {"kind": "Gizmo"}})"},
+    };
+    for (const auto& [name, text] : files)
+        std::ofstream(root / name) << text;
+    engine::FileUtils::getInstance()->setPackageRoot(root.string() + "/");
+}
 
 void exercise(engine::ui::SceneFile scene)
 {
@@ -35,10 +65,15 @@ void exercise(engine::ui::SceneFile scene)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    engine::setLogSink([](std::string_view) {});
+    writePackage();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static bool quiet = (engine::setLogSink([](std::string_view) {}), true);
-    (void)quiet;
     std::string_view text(reinterpret_cast<const char*>(data), size);
     std::size_t before = engine::Ref::liveCount();
     {
