@@ -11,6 +11,11 @@ function(ironhold_warnings target)
   if(IRONHOLD_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # GCC 12 at -O3 reports memcpy overlaps and dangling pointers inside libstdc++'s own string and
+  # map code that are not there; keep the warnings everywhere else.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-dangling-pointer)
+  endif()
 endfunction()
 
 # ironhold_library(NAME DIR <dir> [DEPS ...]): a static library of every .cpp under DIR.
