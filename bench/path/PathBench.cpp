@@ -6,9 +6,11 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/platform/FileUtils.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,11 @@ const std::vector<std::string> kMaze = {
 
 engine::RefPtr<MapBoard> makeBoard(const std::vector<std::string>& rows)
 {
+    // The board's gun reads its record from the package built next to the benchmark.
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+        engine::FileUtils::getInstance()->setPackageRoot((exe.parent_path().parent_path() / "package").string());
     engine::RefPtr<MapBoard> board(MapBoard::createWithMap(SysMap::create(), 1, 1, 1, 1, {1, 0, 0}, {}));
     for (int index = 0; index < MapBoard::kGridCount; ++index)
         board->getGridByIndex(index)->setPassable(rows[static_cast<std::size_t>(index / 8)][index % 8] != '#');

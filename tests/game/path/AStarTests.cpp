@@ -2,7 +2,15 @@
 
 #include "../board/TestBoard.h"
 
+#include "Sys.h"
+
+#include "engine/content/SpriteFrameCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -11,6 +19,28 @@ namespace {
 
 using testboard::BoardScope;
 using testboard::createBoard;
+
+// Forts read their records and art layout from the package.
+class AStarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset();
+        std::filesystem::path package(IRONHOLD_PACKAGE_DIR);
+        ASSERT_TRUE(std::filesystem::exists(package / "res" / "fort_pos.plist")) << "build the package first: " << package;
+        engine::FileUtils::getInstance()->setPackageRoot(package.string());
+    }
+    void TearDown() override { reset(); }
+
+    static void reset()
+    {
+        engine::AutoreleasePool::getInstance().clear();
+        Sys::resetInstance();
+        engine::Director::resetInstance();
+        engine::SpriteFrameCache::resetInstance();
+        engine::FileUtils::resetInstance();
+    }
+};
 
 std::vector<int> findPath(MapBoard* board, engine::Vec2 from, engine::Vec2 to)
 {
@@ -65,7 +95,7 @@ std::vector<RouteCase> routeCases()
     };
 }
 
-TEST(AStar, RoutesFollowTheTieBreaks)
+TEST_F(AStarTest, RoutesFollowTheTieBreaks)
 {
     for (const RouteCase& c : routeCases()) {
         SCOPED_TRACE(c.name);
@@ -97,7 +127,7 @@ std::vector<CorridorCase> corridorCases()
     };
 }
 
-TEST(AStar, CoversFortsAndObstaclesShapeTheRoute)
+TEST_F(AStarTest, CoversFortsAndObstaclesShapeTheRoute)
 {
     for (const CorridorCase& c : corridorCases()) {
         SCOPED_TRACE(c.name);
@@ -123,14 +153,14 @@ TEST(AStar, CoversFortsAndObstaclesShapeTheRoute)
     }
 }
 
-TEST(AStar, CoversTheGapRouteExactly)
+TEST_F(AStarTest, CoversTheGapRouteExactly)
 {
     BoardScope board(createBoard(columnWallWithGap('-')));
     EXPECT_EQ(findPath(board.get(), {7, 0}, {3, 11}),
               (std::vector<int>{15, 23, 31, 39, 47, 46, 45, 44, 43, 51, 59, 67, 75, 83, 91}));
 }
 
-TEST(AStar, ABlockedRouteOpensAgainWhenTheFortGoes)
+TEST_F(AStarTest, ABlockedRouteOpensAgainWhenTheFortGoes)
 {
     BoardScope board(createBoard(rowsWith({{5, "###F####"}})));
     EXPECT_TRUE(findPath(board.get(), {0, 0}, {3, 11}).empty());
@@ -138,7 +168,7 @@ TEST(AStar, ABlockedRouteOpensAgainWhenTheFortGoes)
     EXPECT_EQ(findPath(board.get(), {0, 0}, {3, 11}).size(), 14u);
 }
 
-TEST(AStar, ValidityChecksBoundsWalkabilityAndSides)
+TEST_F(AStarTest, ValidityChecksBoundsWalkabilityAndSides)
 {
     BoardScope board(createBoard(rowsWith({{2, "#|......"}})));
     AStar* search = AStar::create(board.get());
@@ -158,7 +188,7 @@ TEST(AStar, ValidityChecksBoundsWalkabilityAndSides)
     EXPECT_FALSE(search->isValid({1, 2}, Right));
 }
 
-TEST(AStar, NeighboursComeUpLeftRightDown)
+TEST_F(AStarTest, NeighboursComeUpLeftRightDown)
 {
     BoardScope board(createBoard(rowsWith({})));
     AStar* search = AStar::create(board.get());
@@ -168,7 +198,7 @@ TEST(AStar, NeighboursComeUpLeftRightDown)
     EXPECT_EQ(search->walkableAroundForPoint({7, 11}), (std::vector<engine::Vec2>{{7, 10}, {6, 11}}));
 }
 
-TEST(AStar, CostsAndEstimate)
+TEST_F(AStarTest, CostsAndEstimate)
 {
     EXPECT_EQ(AStar::gValueIsNearThePoint({1, 1}, {1, 2}), 10);
     EXPECT_EQ(AStar::gValueIsNearThePoint({1, 1}, {2, 1}), 10);
@@ -177,7 +207,7 @@ TEST(AStar, CostsAndEstimate)
     EXPECT_EQ(AStar::hScoreFromCurrentToEnd({7, 2}, {4, 11}), 120);
 }
 
-TEST(AStar, OpenListKeepsLatestOfEqualScoresFirst)
+TEST_F(AStarTest, OpenListKeepsLatestOfEqualScoresFirst)
 {
     BoardScope board(createBoard(rowsWith({})));
     engine::RefPtr<AStar> search(AStar::create(board.get()));
@@ -201,7 +231,7 @@ TEST(AStar, OpenListKeepsLatestOfEqualScoresFirst)
     EXPECT_EQ(search->getOpenNode({4, 0})->getOpenIndex(), 3);
 }
 
-TEST(AStar, SearchLeavesNoNodesBehind)
+TEST_F(AStarTest, SearchLeavesNoNodesBehind)
 {
     engine::AutoreleasePool::getInstance().clear();
     BoardScope board(createBoard(rowsWith({{6, "FFFFFFF."}})));
