@@ -1,5 +1,6 @@
 #include "BattleFixture.h"
 
+#include "Common.h"
 #include "Gun.h"
 #include "SysEnemyTeam.h"
 #include "SysEnemyWave.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace battle_test {
@@ -413,6 +415,34 @@ TEST_F(ClockTest, BattleSceneHoldsTheHudOverTheBoardOfTheMapFile)
     board()->start();
     ticks(1);
     EXPECT_EQ(board()->enemies.size(), 1u);
+}
+
+TEST_F(ClockTest, SameSeedAndMapGiveTheSameBattle)
+{
+    auto run = [this] {
+        seedRandom(20261222);
+        openBattle({{0, 0, 2, {3, 1, 2}}, {0, 4, 1, {1, 4}}, {1, 0, 3, {3, 1}}});
+        addFrames("bullet_1_hit_", 2);
+        board()->start();
+        std::string trace;
+        for (int tick = 0; tick < 120; ++tick) {
+            ticks(1);
+            if (tick % 7 == 0)
+                for (Enemy* enemy : liveEnemies())
+                    enemy->addBuff(tick % 2 ? Buff::Hurt : Buff::Slow, 3, 2, 40);
+            trace += std::to_string(board()->hp) + "," + std::to_string(board()->killCount) + "," +
+                     std::to_string(board()->goldEarned) + "," + std::to_string(board()->energy) + ";";
+            for (engine::Node* child : board()->effectLayer->getChildren())
+                trace += std::to_string(child->getPositionX()) + "/" + std::to_string(child->getPositionY()) + " ";
+            for (Enemy* enemy : board()->enemies)
+                trace += std::to_string(enemy->getPositionX()) + ":" + std::to_string(enemy->hp) + " ";
+        }
+        return std::hash<std::string>{}(trace);
+    };
+    const std::size_t first = run();
+    UserData::destroyInstance();
+    fs::remove(root / "user" / UserData::kFileName);
+    EXPECT_EQ(run(), first);
 }
 
 TEST_F(ClockTest, NothingIsLeftAliveAfterTheBattleSceneIsReplaced)
