@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxSide = 16384;
+// Far beyond any sheet the game ships; a damaged header must not make us allocate gigabytes.
+constexpr int kMaxSide = 8192;
+constexpr long long kMaxPixels = 4096LL * 4096LL;
 
 std::uint8_t mulDiv255(unsigned a, unsigned b)
 {
@@ -62,8 +64,12 @@ bool Image::initWithImageData(const std::uint8_t* data, std::size_t size)
     if (!data || size == 0 || size > std::size_t(INT_MAX))
         return false;
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, int(size), &w, &h, &channels) || w > kMaxSide || h > kMaxSide)
+    if (!stbi_info_from_memory(data, int(size), &w, &h, &channels))
         return false;
+    if (w > kMaxSide || h > kMaxSide || (long long)w * h > kMaxPixels) {
+        log("Image: %d x %d pixels is more than a picture may have", w, h);
+        return false;
+    }
     stbi_uc* decoded = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
     if (!decoded)
         return false;

@@ -1,5 +1,7 @@
 #include "engine/render/Image.h"
 
+#include "engine/base/Log.h"
+
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
@@ -71,6 +73,17 @@ TEST(Image, BytesThatAreNoPictureLeaveAnEmptyImage)
         EXPECT_FALSE(image.initWithImageData(bytes.data(), bytes.size()));
         EXPECT_TRUE(image.empty());
     }
+}
+
+TEST(Image, HugeDeclaredSizesAreRefusedBeforeDecoding)
+{
+    // A PNG header claiming 10000 x 10000 pixels (400 MB), with nothing behind it.
+    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                       0, 0, 0x27, 0x10, 0, 0, 0x27, 0x10, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    engine::LogCapture log;
+    Image image;
+    EXPECT_FALSE(image.initWithImageData(bytes.data(), bytes.size()));
+    EXPECT_TRUE(log.contains("10000 x 10000"));
 }
 
 TEST(Image, StraightAlphaIsPremultipliedOnDecode)
