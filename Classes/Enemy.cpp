@@ -396,6 +396,8 @@ void Enemy::tintBody(const engine::Color3B& color)
 
 void Enemy::remove()
 {
+    if (isDead)
+        return;
     if (isCounted && kind != kBossPart)
         bookKill();
     isDead = true;

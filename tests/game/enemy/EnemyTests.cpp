@@ -75,6 +75,10 @@ TEST_F(EnemyTest, HurtLowersTheBarAndKillsOnce)
     EXPECT_EQ(profile->getKillById(2), 1);
     EXPECT_EQ(board()->killCount, 1);
     EXPECT_EQ(board()->goldEarned, 25);
+
+    weak->remove();
+    EXPECT_EQ(profile->getGold(), gold + 25) << "a second death is ignored";
+    EXPECT_EQ(board()->killCount, 1);
 }
 
 TEST_F(EnemyTest, HitTestUsesTheCircleAndTheCover)
