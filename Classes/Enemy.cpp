@@ -14,10 +14,10 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/content/Animate.h"
+#include "engine/content/LabelAtlas.h"
+#include "engine/content/ProgressTimer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/LoadingBar.h"
-#include "engine/ui/TextAtlas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,10 +125,13 @@ void Enemy::buildHpBar()
     hpBarBg->setPosition(37.5f, 75);
     hpBarBg->setVisible(false);
     addChild(hpBarBg.get(), 2);
-    const engine::ui::ImageSource barFrame{"boold.png", engine::ui::ImageSource::Kind::Frame};
-    hpBar = engine::ui::LoadingBar::create(barFrame, 100);
-    // Filled from the left, so it empties toward its left end.
-    hpBar->setDirection(engine::ui::LoadingBar::Direction::Left);
+    engine::Sprite* fill = engine::Sprite::createWithSpriteFrameName("boold.png");
+    hpBar = engine::ProgressTimer::create(fill ? fill : engine::Sprite::create());
+    hpBar->setType(engine::ProgressTimer::Type::Bar);
+    // Grows from the left edge, so it empties toward its left end.
+    hpBar->setMidpoint(engine::Vec2(0, 1));
+    hpBar->setBarChangeRate(engine::Vec2(1, 0));
+    hpBar->setPercentage(100);
     const engine::Size size = hpBarBg->getContentSize();
     hpBar->setPosition(size.width / 2, size.height / 2);
     hpBarBg->addChild(hpBar.get());
@@ -299,7 +302,7 @@ bool Enemy::hurt(int damage)
         hpBarBg->setVisible(true);
     hp -= damage;
     if (hpBar)
-        hpBar->setPercent(static_cast<float>(hp) / static_cast<float>(maxHp) * 100);
+        hpBar->setPercentage(static_cast<float>(hp) / static_cast<float>(maxHp) * 100);
     if (kind != kBossPart && isCounted)
         body->runAction(engine::Sequence::create(engine::TintTo::create(0, kHitTint), engine::DelayTime::create(0.06f),
                                                  engine::TintTo::create(0, engine::Color3B::WHITE)));
@@ -469,7 +472,10 @@ void Enemy::feedCombo()
 void Enemy::showGoldLabel()
 {
     engine::Node* effects = MapBoard::getInstance()->effectLayer;
-    auto* label = engine::ui::TextAtlas::create("+0123456789", "num/gain_gold.png", engine::Size(30, 53), '/');
+    // The first glyph, "/", is the plus sign drawn in front of the amount.
+    engine::LabelAtlas* label = engine::LabelAtlas::create("+0123456789", "num/gain_gold.png", 30, 53, '/');
+    if (!label)
+        return;
     label->setString("/" + std::to_string(gold));
     label->setPosition(effects->convertToNodeSpace(body->convertToWorldSpace(engine::Vec2())));
     effects->addChild(label);

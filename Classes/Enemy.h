@@ -10,8 +10,8 @@
 
 class MapGrid;
 
-namespace engine::ui {
-class LoadingBar;
+namespace engine {
+class ProgressTimer;
 }
 
 /// The common base of everything hostile on the battle board: statistics, hit points and their bar,
@@ -95,7 +95,7 @@ public:
     engine::Sprite* getBody() const { return body.get(); }
     engine::Sprite* getShadow() const { return shadow.get(); }
     engine::Node* getHpBarBg() const { return hpBarBg.get(); }
-    engine::ui::LoadingBar* getHpBar() const { return hpBar.get(); }
+    engine::ProgressTimer* getHpBar() const { return hpBar.get(); }
     EnemyBuff* getSlowBuff() const { return slowBuff.get(); }
     const engine::Vector<EnemyBuff*>& getHurtBuffs() const { return hurtBuffs; }
 
@@ -108,7 +108,7 @@ protected:
     engine::RefPtr<engine::Sprite> body;
     engine::RefPtr<engine::Sprite> shadow;
     engine::RefPtr<engine::Sprite> hpBarBg;
-    engine::RefPtr<engine::ui::LoadingBar> hpBar;
+    engine::RefPtr<engine::ProgressTimer> hpBar;
     engine::RefPtr<EnemyBuff> slowBuff;
     engine::Vector<EnemyBuff*> hurtBuffs;
     engine::Vector<engine::Sprite*> coins;

@@ -3,8 +3,8 @@
 #include "Fort.h"
 
 #include "engine/base/Log.h"
-#include "engine/ui/LoadingBar.h"
-#include "engine/ui/TextAtlas.h"
+#include "engine/content/LabelAtlas.h"
+#include "engine/content/ProgressTimer.h"
 
 #include <algorithm>
 #include <string>
@@ -62,7 +62,9 @@ TEST_F(EnemyTest, HurtLowersTheBarAndKillsOnce)
     EXPECT_FALSE(walker->hurt(25));
     EXPECT_EQ(walker->hp, 75);
     EXPECT_TRUE(walker->getHpBarBg()->isVisible());
-    EXPECT_FLOAT_EQ(walker->getHpBar()->getPercent(), 75.0f);
+    EXPECT_FLOAT_EQ(walker->getHpBar()->getPercentage(), 75.0f);
+    EXPECT_EQ(walker->getHpBar()->getMidpoint(), engine::Vec2(0, 1)) << "the bar empties toward its left end";
+    EXPECT_EQ(walker->getHpBar()->getBarChangeRate(), engine::Vec2(1, 0));
 
     UserData* profile = UserData::getInstance();
     const int gold = profile->getGold();
@@ -473,13 +475,14 @@ TEST_F(EnemyTest, ScoutShowersCoinsAndOthersShowTheirGold)
     ticks(40);
     EXPECT_EQ(board()->effectLayer->getChildrenCount(), 0u) << "every coin flies off and goes";
 
+    addImageFile("num/gain_gold.png");
     board()->tickKills = 2;
     const int gold = UserData::getInstance()->getGold();
     enemyOf(4)->hurt(1000);
     EXPECT_EQ(UserData::getInstance()->getGold() - gold, 200) << "the third kill of the tick";
     std::vector<std::string> labels;
     for (engine::Node* child : board()->effectLayer->getChildren())
-        if (auto* label = dynamic_cast<engine::ui::TextAtlas*>(child))
+        if (auto* label = dynamic_cast<engine::LabelAtlas*>(child))
             labels.push_back(label->getString());
     EXPECT_EQ(labels, (std::vector<std::string>{"/100"})) << "the label shows the undoubled gold";
     ticks(3);
