@@ -154,6 +154,20 @@ TEST_F(FortTest, ShootsTheFirstEnemyInListOrderUntilItDiesOrLeaves)
     (void)board;
 }
 
+TEST_F(FortTest, AFortBuiltOnAPausedBoardWaitsForTheResume)
+{
+    writeFortRecord(2, FortRecord{.freq = 60});
+    MapBoard* board = startBattle();
+    board->pauseBoard();
+    buildFort(kCell, 2);
+    addEnemy(kFortAt + engine::Vec2(0, -50));
+    run(2.05f);
+    EXPECT_EQ(soundCount(13), 0);
+    board->resumeBoard();
+    run(1.0f);
+    EXPECT_EQ(soundCount(13), 1);
+}
+
 TEST_F(FortTest, AnEnemyOnACoveredCellIsNeverChosen)
 {
     writeFortRecord(1, FortRecord{.freq = 60, .atk1 = 10, .raduis = 100});
@@ -354,6 +368,14 @@ TEST_F(FortTest, FrostRingsLetTheStrongerSlowWinAndHeatRingsBurnOnce)
                                 [](engine::Node* child) { return child->getLocalZOrder() == 99; }),
                   2)
             << "rings are made once";
+        engine::RefPtr<engine::Node> ring;
+        for (engine::Node* child : board->coverLayer->getChildren())
+            if (child->getLocalZOrder() == 99)
+                ring = child;
+        board->getGridByIndex(kCell)->getFort()->remove();
+        board->getGridByIndex(kCell + 1)->getFort()->remove();
+        engine::AutoreleasePool::getInstance().clear();
+        EXPECT_EQ(ring->getParent(), nullptr) << "a ring goes with its fort";
     }
 
     startBattle();
