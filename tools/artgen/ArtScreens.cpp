@@ -1,0 +1,220 @@
+// The screens around the battle: upgrade view, equipment bar, results, achievements, notices.
+
+#include "Registry.h"
+
+#include <cmath>
+#include <string>
+
+namespace artgen {
+
+namespace {
+
+std::string id(int n)
+{
+    return std::to_string(n);
+}
+
+const char* const gunNames[] = {"TRIPLE GUN", "GRENADE GUN", "SONIC GUN", "MISSILE GUN", "LASER GUN", "PARTICLE GUN"};
+const char* const fortNames[] = {"MACHINE GUN", "HEAT TOWER", "MISSILE TOWER", "FROST TOWER",
+                                 "LASER TOWER", "PULSE TOWER", "TESLA TOWER", "NUCLEAR SILO"};
+const char* const abilityNames[] = {"BARRAGE", "FREEZE", "NUKE", "IRON WALL", "MORE FORTS"};
+const char* const gunDescs[] = {"Three barrels, three bullets a shot", "Lobs grenades that burst in an area",
+                                "A sound wave that pierces a column", "Homing missiles, strong on armour",
+                                "A beam that burns through the line", "Charges a particle that shatters all"};
+const char* const fortDescs[] = {"Fast bullets at one enemy", "Burns every enemy around it",
+                                 "Homing missiles at one target", "Slows every enemy around it",
+                                 "A beam that holds its target", "Pulses in four directions",
+                                 "Lightning that jumps to nearby foes", "A slow shell with a huge blast"};
+const char* const abilityDescs[] = {"Shells rain on the chosen spot", "Freezes every enemy for a while",
+                                    "One bomb clears a wide area", "A stronger wall with more hit points",
+                                    "Build more forts in a battle"};
+const char* const skillExplains[] = {"Tap the board to call a barrage", "Tap to freeze the enemies",
+                                     "Tap to drop the nuclear bomb"};
+
+const Color ink = rgb(0x3a2a1a);
+const Color paper = rgb(0xf4ecd8);
+
+void caption(Paint& p, const std::string& text, Color color)
+{
+    p.text(text, p.cx(), p.cy(), p.height() * 0.7, color, p.width() - 6.0, true, std::max(1.5, p.height() / 16.0));
+}
+
+void plainText(Paint& p, const std::string& text)
+{
+    p.text(text, p.cx(), p.cy(), p.height() * 0.55, ink, p.width() - 6.0, true, 0);
+}
+
+void abilityIcon(Paint& p, int ability)
+{
+    p.panel(2, 2, p.width() - 4.0, p.height() - 4.0, 14, palette::uiPanel);
+    const double cx = p.cx(), cy = p.cy();
+    switch (ability) {
+    case 1:
+        for (int i = 0; i < 3; ++i)
+            p.box(cx - 20 + i * 14, cy - 16 + (i % 2) * 8, 8, 24, 3, rgb(0xe0dcd0), 1.2);
+        break;
+    case 2: p.star(cx, cy, 26, 10, palette::ice); break;
+    case 3:
+        p.ellipse(cx, cy, 14, 24, palette::darkSteel, 1.5);
+        p.circle(cx, cy, 7, palette::gold, 1);
+        break;
+    case 4:
+        p.box(cx - 28, cy - 10, 56, 24, 3, palette::stone, 1.5);
+        p.line({cx - 28, cy + 2}, {cx + 28, cy + 2}, 1.5, palette::outline);
+        break;
+    default:
+        for (int i = 0; i < 3; ++i)
+            p.box(cx - 26 + i * 18, cy - 8, 16, 16, 3, palette::olive, 1.5);
+        p.text("+", cx, cy - 20, 22, palette::gold, 0, true, 1.5);
+        break;
+    }
+}
+
+void tab(Paint& p, bool on)
+{
+    p.panel(1, 1, p.width() - 2.0, p.height() - 2.0, 12, on ? palette::gold.shade(0.8) : palette::uiPanel);
+}
+
+} // namespace
+
+void addScreenArt(Registry& r, const ArtInputs& inputs)
+{
+    const std::string& up = sheets::upgrade;
+    const std::string& icons = sheets::upgradeIcons;
+    const std::string& texts = sheets::texts;
+    for (int i = 1; i <= 2; ++i)
+        r.frame(up, "lablebg_" + id(i) + ".png", 150, 60, [i](Paint& p) { tab(p, i == 2); });
+    const char* tabs[] = {"GUNS", "FORTS", "SKILLS"};
+    for (int i = 1; i <= 3; ++i) {
+        std::string text = tabs[i - 1];
+        r.frame(up, "lable_btn" + id(i) + "_1.png", 130, 44, [text](Paint& p) { caption(p, text, palette::white); });
+    }
+    r.frame(up, "mask1.png", 560, 120, [](Paint&) {});
+    r.frame(up, "mask2.png", 560, 700, [](Paint& p) { p.box(0, 0, 560, 700, 0, rgb(0x000000, 0.01), 0); });
+    r.frame(up, "equiped.png", 90, 36, [](Paint& p) {
+        p.panel(1, 1, 88, 34, 10, palette::green);
+        caption(p, "EQUIPPED", palette::white);
+    });
+    r.frame(up, "no_equip.png", 90, 36, [](Paint& p) {
+        p.panel(1, 1, 88, 34, 10, palette::uiBlue);
+        caption(p, "EQUIP", palette::white);
+    });
+    r.frame(up, "wordbg.png", 140, 36, [](Paint& p) { p.panel(1, 1, 138, 34, 14, rgb(0x3a3220)); });
+    r.frame(texts, "upneed.png", 100, 28, [](Paint& p) { caption(p, "UPGRADE", palette::gold); });
+    r.frame(texts, "unlock_need.png", 100, 28, [](Paint& p) { caption(p, "NEED", palette::gold); });
+    r.frame(up, "s_star.png", 30, 30, [](Paint& p) { p.star(15, 16, 13, 6, palette::gold); });
+    r.frame(up, "level_dark.png", 22, 14, [](Paint& p) { p.box(1, 1, 20, 12, 3, rgb(0x4a4a44), 1); });
+    r.frame(up, "level_light.png", 22, 14, [](Paint& p) { p.box(1, 1, 20, 12, 3, palette::gold, 1); });
+    r.frame(up, "max_level.png", 80, 32, [](Paint& p) { caption(p, "MAX", palette::gold); });
+    for (int i = 1; i <= 6; ++i) {
+        std::string name = gunNames[i - 1], desc = gunDescs[i - 1];
+        r.frame(texts, "guns_name_" + id(i) + ".png", 200, 36, [name](Paint& p) { caption(p, name, palette::gold); });
+        r.frame(texts, "gun_desc_" + id(i) + ".png", 360, 30, [desc](Paint& p) { plainText(p, desc); });
+    }
+    for (int i = 1; i <= 8; ++i) {
+        std::string name = fortNames[i - 1], desc = fortDescs[i - 1];
+        r.frame(texts, "forts_name_" + id(i) + ".png", 200, 36, [name](Paint& p) { caption(p, name, palette::gold); });
+        r.frame(texts, "fort_desc_" + id(i) + ".png", 360, 30, [desc](Paint& p) { plainText(p, desc); });
+    }
+    for (int i = 1; i <= 5; ++i) {
+        std::string name = abilityNames[i - 1], desc = abilityDescs[i - 1];
+        r.frame(texts, "ability_name_" + id(i) + ".png", 200, 36,
+                [name](Paint& p) { caption(p, name, palette::gold); });
+        r.frame(texts, "abi_desc_" + id(i) + ".png", 360, 30, [desc](Paint& p) { plainText(p, desc); });
+        r.frame(icons, "ability_icons_" + id(i) + ".png", 100, 100, [i](Paint& p) { abilityIcon(p, i); });
+    }
+    r.frame(texts, "atk.png", 60, 26, [](Paint& p) { caption(p, "ATK", palette::white); });
+    r.frame(texts, "speed.png", 60, 26, [](Paint& p) { caption(p, "SPD", palette::white); });
+    r.frame(texts, "raduis.png", 60, 26, [](Paint& p) { caption(p, "RNG", palette::white); });
+    r.frame(up, "barbg.png", 210, 20, [](Paint& p) { p.panel(0, 0, 210, 20, 9, rgb(0x2a2620)); });
+    // The attack bar is asked for by these names, with and without the usual extension.
+    for (const char* name : {"yellowBar", "yellowBar.png"})
+        r.frame(up, name, 200, 12, [](Paint& p) { p.box(0, 0, 200, 12, 0, palette::gold, 0); });
+    for (const char* name : {"yellowR", "yellowR.png"})
+        r.frame(up, name, 8, 12, [](Paint& p) { p.box(-8, 0, 16, 12, 6, palette::gold, 0); });
+    r.frame(texts, "abi_effect.png", 100, 28, [](Paint& p) { caption(p, "EFFECT", palette::white); });
+    r.frame(texts, "second.png", 40, 28, [](Paint& p) { caption(p, "s", palette::white); });
+    r.frame(texts, "updesc.png", 160, 28, [](Paint& p) { caption(p, "NEXT LEVEL", palette::white); });
+    r.frame(texts, "fortmax.png", 160, 28, [](Paint& p) { caption(p, "FORT LIMIT", palette::white); });
+    r.frame(texts, "s_hp.png", 100, 28, [](Paint& p) { caption(p, "WALL HP", palette::white); });
+    r.frame(icons, "gun_equip_effect.png", 120, 120, [](Paint& p) { p.ring(60, 60, 54, 12, palette::gold); });
+    r.frame(icons, "fort_equip_effect.png", 120, 120, [](Paint& p) { p.ring(60, 60, 54, 12, palette::green); });
+
+    r.frame(sheets::menuBar, "gunsbg.png", 110, 110, [](Paint& p) { p.panel(2, 2, 106, 106, 18, palette::uiBlue); });
+    r.frame(sheets::menuBar, "fortsbg.png", 100, 100, [](Paint& p) { p.panel(2, 2, 96, 96, 16, palette::uiPanel); });
+    r.frame(sheets::windows, "exit.png", 200, 60, [](Paint& p) {
+        p.panel(1, 1, 198, 58, 20, palette::red);
+        caption(p, "EXIT", palette::white);
+    });
+    r.frame(sheets::windows, "desc.png", 420, 60,
+            [](Paint& p) { plainText(p, "The wall fell. Upgrade and try again!"); });
+
+    r.frame(sheets::menu, "achlistbg.png", 560, 120, [](Paint& p) { p.panel(2, 2, 556, 116, 16, paper.shade(0.9)); });
+    for (int kills : inputs.killTargets)
+        r.frame(sheets::menu, "achnum_" + id(kills) + ".png", 160, 36,
+                [kills](Paint& p) { caption(p, "KILL " + id(kills), palette::gold); });
+    r.frame(sheets::menu, "achaward.png", 90, 28, [](Paint& p) { caption(p, "AWARD", palette::gold); });
+    r.frame(sheets::menu, "achrece.png", 110, 44, [](Paint& p) {
+        p.panel(1, 1, 108, 42, 12, rgb(0x6a6a60));
+        caption(p, "CLAIMED", palette::white);
+    });
+    r.frame(sheets::menu, "achlock.png", 50, 56, [](Paint& p) {
+        p.ring(25, 20, 13, 6, palette::steel);
+        p.box(8, 22, 34, 30, 5, palette::darkSteel, 2);
+    });
+    r.frame(sheets::menu, "achrece_btn_1.png", 110, 44, [](Paint& p) {
+        p.panel(1, 1, 108, 42, 12, palette::green);
+        caption(p, "CLAIM", palette::white);
+    });
+    r.frame(sheets::menu, "achieve_pic.png", 400, 300, [](Paint& p) {
+        p.panel(2, 2, 396, 296, 24, palette::uiPanel);
+        p.star(200, 60, 34, 14, palette::gold);
+    });
+
+    // Files of the notices and the upgrade screen.
+    r.file("pop/gameover.png", 560, 500, [](Paint& p) { p.panel(2, 2, 556, 496, 30, palette::uiPanel); });
+    for (int i = 2; i <= 6; ++i) {
+        std::string name = gunNames[i - 1];
+        r.file("pop/deblock_gun_" + id(i) + ".png", 260, 44, [name](Paint& p) { caption(p, name, palette::gold); });
+    }
+    r.file("pop/new_gun.png", 260, 50, [](Paint& p) { caption(p, "NEW GUN!", palette::gold); });
+    for (int i = 2; i <= 8; ++i) {
+        std::string name = fortNames[i - 1];
+        r.file("pop/deblock_fortname_" + id(i) + ".png", 260, 44,
+               [name](Paint& p) { caption(p, name, palette::gold); });
+    }
+    r.file("pop/news_fort.png", 260, 50, [](Paint& p) { caption(p, "NEW FORT!", palette::gold); });
+    r.file("pop/shopdoublekill.png", 100, 100, [](Paint& p) {
+        p.panel(2, 2, 96, 96, 16, palette::rust);
+        p.text("x2", 50, 50, 40, palette::gold, 80, true, 2);
+    });
+    r.file("pop/deblock_skill.png", 100, 100, [](Paint& p) { abilityIcon(p, 3); });
+    for (int i = 1; i <= 3; ++i) {
+        std::string name = abilityNames[i - 1], text = skillExplains[i - 1];
+        r.file("pop/beblock_skillname_" + id(i) + ".png", 260, 44,
+               [name](Paint& p) { caption(p, name, palette::gold); });
+        r.file("pop/deblock_skill_explain_" + id(i) + ".png", 400, 36, [text](Paint& p) { plainText(p, text); });
+    }
+    r.file("pop/new_skill.png", 260, 50, [](Paint& p) { caption(p, "NEW SKILL!", palette::gold); });
+    for (int i = 1; i <= 8; ++i)
+        r.file("strengthen/forts_icons_" + id(i) + ".png", 90, 90, [i](Paint& p) {
+            p.panel(1, 1, 88, 88, 14, palette::uiPanel);
+            drawFortIcon(p, i, 1);
+        });
+    r.file("strengthen/netbg.png", 64, 64, [](Paint& p) {
+        p.box(0, 0, 64, 64, 0, rgb(0x2f3a2c), 0);
+        p.line({0, 0}, {64, 64}, 1, rgb(0x3f4c3a));
+        p.line({64, 0}, {0, 64}, 1, rgb(0x3f4c3a));
+    });
+    r.file("strengthen/scrollbg.png", 580, 760, [](Paint& p) { p.panel(2, 2, 576, 756, 20, rgb(0x4a5a44)); });
+    r.file("strengthen/s_listbg.png", 560, 120, [](Paint& p) { p.panel(2, 2, 556, 116, 16, paper.shade(0.85)); });
+    r.file("strengthen/s_upbtn.png", 130, 56, [](Paint& p) {
+        p.panel(1, 1, 128, 54, 18, palette::green);
+        caption(p, "UPGRADE", palette::white);
+    });
+    r.file("strengthen/upgradebg.png", 560, 700, [](Paint& p) { p.panel(2, 2, 556, 696, 26, palette::uiPanel); });
+    r.file("UI/PopExitView/font_img.png", 400, 50, [](Paint& p) { plainText(p, "Leave the battle?"); });
+    r.file("PopSelectView/star.png", 36, 36, [](Paint& p) { p.star(18, 19, 16, 7, palette::gold); });
+}
+
+} // namespace artgen
