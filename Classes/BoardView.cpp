@@ -1,5 +1,7 @@
 #include "BoardView.h"
 
+#include "Common.h"
+#include "GameEvent.h"
 #include "JniUtil.h"
 #include "MapBoard.h"
 #include "SoundMgr.h"
@@ -51,6 +53,46 @@ void BoardView::onEnter()
 {
     Layer::onEnter();
     UIGlobal::boardView = this;
+    GameEvent::addEventListener(GameEvent::OpenWinEvent, [this](engine::EventCustom*) { setPlayPauseBtn(false, true); });
+    GameEvent::addEventListener(GameEvent::CloseWinEvent, [this](engine::EventCustom*) { setPlayPauseBtn(true, true); });
+    GameEvent::addEventListener(GameEvent::OpenNoGridWinEvent,
+                                [this](engine::EventCustom*) { setPlayPauseBtn(false, false); });
+}
+
+void BoardView::onExit()
+{
+    GameEvent::removeEventListener(GameEvent::OpenWinEvent);
+    GameEvent::removeEventListener(GameEvent::CloseWinEvent);
+    GameEvent::removeEventListener(GameEvent::OpenNoGridWinEvent);
+    Layer::onExit();
+}
+
+void BoardView::setPlayPauseBtn(bool play, bool showGrids)
+{
+    if (play) {
+        if (--_pauseCount > 0)
+            return;
+    } else if (_pauseCount++ != 0) {
+        return;
+    }
+    if (_pauseButtonShown == play)
+        return;
+    _pauseButtonShown = play;
+    MapBoard* board = MapBoard::getInstance();
+    if (play) {
+        resumeNode(this);
+        if (board) {
+            board->hideGridsBg();
+            board->resumeBoard();
+        }
+        return;
+    }
+    pauseNode(this);
+    if (board) {
+        if (showGrids)
+            board->showGridsBg();
+        board->pauseBoard();
+    }
 }
 
 BoardView::~BoardView()

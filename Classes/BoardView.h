@@ -35,7 +35,13 @@ public:
     /// Set when the battle has been won or lost.
     bool battleEnded = false;
 
+    /// Nested pause requests from popups and the guide: the first pause freezes the HUD and the board,
+    /// the matching last resume releases them.
+    void setPlayPauseBtn(bool play, bool showGrids);
+    int isBoardPause() const { return _pauseCount; }
+
     void onEnter() override;
+    void onExit() override;
 
 protected:
     BoardView() = default;
@@ -47,4 +53,6 @@ private:
     int _combo = 0;
     int _multiKills = 0;
     int _wave = 0;
+    int _pauseCount = 0;
+    bool _pauseButtonShown = true;
 };

@@ -1,6 +1,7 @@
 #include "PublicPopWin.h"
 
 #include "Fort.h"
+#include "GameEvent.h"
 
 #include "engine/base/Log.h"
 
@@ -13,6 +14,8 @@ bool PublicPopWin::showGainView(int gainKind, int amount, CallBack)
 bool PublicPopWin::showFailedWin(int sceneId, CallBack)
 {
     engine::log("failed window %d not available", sceneId);
+    // The real window freezes the lost battle; without it the clock would go on to book a victory.
+    GameEvent::dispatch(GameEvent::OpenNoGridWinEvent);
     return false;
 }
 

@@ -349,6 +349,21 @@ TEST_F(ClockTest, FallenBaseEndsTheBattle)
     EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "game over"), 1);
 }
 
+TEST_F(ClockTest, ALostBattleIsNeverBookedAsAWin)
+{
+    engine::LogCapture log;
+    openBattle({{0, 0, 2, {1}}});
+    board()->start();
+    ticks(1);
+    board()->hurt(board()->hp);
+    ASSERT_TRUE(logged(log, "game over"));
+    EXPECT_TRUE(board()->isPaused()) << "the failure window freezes the battle";
+    killAll();
+    ticks(60);
+    EXPECT_FALSE(logged(log, "show game win"));
+    EXPECT_EQ(UserData::getInstance()->getMapStar(1, 1), 0);
+}
+
 TEST_F(ClockTest, NoDamageIsTakenAfterTheLastWave)
 {
     openBattle({{0, 0, 2, {3}}});
