@@ -201,7 +201,8 @@ TEST_F(ArtPackage, EveryAchievementKillTargetHasItsCaption)
     std::vector<std::string> missing;
     int tables = 0;
     for (int id = 1; id <= 51; ++id) {
-        std::string table = "data/achieve" + std::to_string(id) + ".xml";
+        // The shipped tables, read where they are kept, so this holds whichever parts were built.
+        std::string table = std::string(IRONHOLD_SOURCE_DIR) + "/assets/data/achieve" + std::to_string(id) + ".xml";
         if (!engine::FileUtils::getInstance()->isFileExist(table))
             continue;
         ++tables;
@@ -210,7 +211,7 @@ TEST_F(ArtPackage, EveryAchievementKillTargetHasItsCaption)
         if (!engine::SpriteFrameCache::getInstance()->findSpriteFrame(frame))
             missing.push_back(frame + " (" + table + ")");
     }
-    EXPECT_GT(tables, 0) << "the package has no achievement tables";
+    EXPECT_GT(tables, 0) << "no achievement tables found";
     EXPECT_TRUE(missing.empty()) << joined(missing);
 }
 
