@@ -1,5 +1,7 @@
 #include "Command.h"
 
+#include "engine/base/AutoreleasePool.h"
+
 #include <cstdio>
 
 namespace {
@@ -32,9 +34,14 @@ int main(int argc, char** argv)
     if (argc < 2)
         return printUsage();
     std::string_view name = argv[1];
-    for (const Command& command : Command::all())
-        if (command.name == name)
-            return command.run(std::vector<std::string>(argv + 2, argv + argc));
+    for (const Command& command : Command::all()) {
+        if (command.name == name) {
+            int code = command.run(std::vector<std::string>(argv + 2, argv + argc));
+            // Whatever a command left to the pool dies here, on its early exits too.
+            engine::AutoreleasePool::getInstance().clear();
+            return code;
+        }
+    }
     std::fprintf(stderr, "ironhold-tool: unknown command '%s'\n", argv[1]);
     return printUsage();
 }
