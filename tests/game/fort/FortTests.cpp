@@ -389,6 +389,38 @@ TEST_F(FortTest, FrostRingsLetTheStrongerSlowWinAndHeatRingsBurnOnce)
     EXPECT_TRUE(burning->getHurtBuffs().empty());
 }
 
+TEST_F(FortTest, ShootingFortsHandTheirShotsTheirValuesFromTheMuzzle)
+{
+    struct Case {
+        int typeId;
+        float muzzleBelowTop;
+        int speed;
+        bool splashes;
+        float secondsToLaunch;
+    };
+    for (Case c : {Case{3, 0, 800, false, 1.12f}, Case{7, 10, 2000, true, 1.101f}, Case{8, 40, 1000, true, 1.31f}}) {
+        SCOPED_TRACE(c.typeId);
+        writeFortRecord(c.typeId, FortRecord{.freq = 60, .atk1 = 77, .raduis = 200, .xplRaduis = 33});
+        MapBoard* board = startBattle();
+        Fort* fort = buildFort(kCell, c.typeId);
+        StillEnemy* enemy = addEnemy(kFortAt + engine::Vec2(100, 100));
+        for (float t = 0; t < c.secondsToLaunch && board->bullets.empty(); t += 0.001f)
+            engine::Director::getInstance()->tick(0.001f);
+        ASSERT_EQ(board->bullets.size(), 1u);
+        BulletBase* shot = board->bullets.at(0);
+        EXPECT_EQ(shot->getAtk(), 77);
+        EXPECT_EQ(shot->getHitRadius(), 5);
+        EXPECT_EQ(shot->getSpeed(), c.speed);
+        EXPECT_EQ(shot->getSplashRadius(), c.splashes ? 33 : 0);
+        EXPECT_EQ(shot->getTarget(), enemy);
+        const engine::Vec2 muzzle = fort->getGunSprite()->convertToWorldSpace(
+            {fort_test::kBarrelWidth / 2, fort_test::kBarrelHeight - c.muzzleBelowTop});
+        EXPECT_NEAR(shot->getStartPos().x, muzzle.x, 0.01);
+        EXPECT_NEAR(shot->getStartPos().y, muzzle.y, 0.01);
+        EXPECT_EQ(shot->getParent(), board->effectLayer);
+    }
+}
+
 TEST_F(FortTest, NuclearFortChargesThenLaunchesTheShellOfItsLevel)
 {
     writeFortRecord(8, FortRecord{.freq = 6, .atk1 = 100, .atk2 = 200, .raduis = 300, .xplRaduis = 40});
