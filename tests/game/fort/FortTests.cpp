@@ -450,6 +450,19 @@ TEST_F(FortTest, NuclearFortChargesThenLaunchesTheShellOfItsLevel)
     })) << "level 3 adds its part to the barrel";
 }
 
+TEST_F(FortTest, ANuclearFortWithoutItsChargeFramesNeverFires)
+{
+    writeFortRecord(8, FortRecord{.freq = 60, .raduis = 300});
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName("fort_8_d1.png");
+    MapBoard* board = startBattle();
+    auto* nuclear = static_cast<FortNuclear*>(buildFort(kCell, 8));
+    EXPECT_EQ(nuclear->getChargeSprite(), nullptr);
+    StillEnemy* enemy = addEnemy(kFortAt + engine::Vec2(0, 150));
+    run(3.0f);
+    EXPECT_TRUE(board->bullets.empty());
+    EXPECT_EQ(enemy->hp, 1000);
+}
+
 TEST_F(FortTest, TheDemonstrationOfTheNuclearFortShowsTheLevelThreeShell)
 {
     writeFortRecord(8, FortRecord{.freq = 60});
