@@ -255,6 +255,26 @@ TEST_F(BulletTest, NoDamageWhenTheTargetDiedBeforeImpactButTheImpactStillShows)
     }
 }
 
+TEST_F(BulletTest, ADeathThatBringsNewEnemiesDoesNotUpsetTheAreaDamage)
+{
+    MapBoard* board = startBattle();
+    StillEnemy* target = addEnemy({300, 800});
+    StillEnemy* carrier = addEnemy({320, 800}, 10);
+    StillEnemy* after = addEnemy({340, 800});
+    carrier->onRemove = [] {
+        // Enough newcomers to make the list grow its storage while the damage loop runs.
+        for (int i = 0; i < 64; ++i)
+            addEnemy({330, 800});
+    };
+    fireAt(Kind::Nuclear, {300, 400}, target, 100, 60);
+    runUntilNoShots(2.0f);
+    EXPECT_EQ(target->hp, 880);
+    EXPECT_TRUE(carrier->isDead);
+    EXPECT_EQ(after->hp, 920) << "hurt although the list changed under the loop";
+    ASSERT_EQ(board->enemies.size(), 67u);
+    EXPECT_EQ(board->enemies.at(66)->hp, 1000) << "newcomers arrived after the blast";
+}
+
 TEST_F(BulletTest, TheBoltStrikesWhereItsTargetStoodWhenFired)
 {
     MapBoard* board = startBattle();

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,12 +59,21 @@ public:
     }
 
     void restartMove() override {}
+    void remove() override
+    {
+        Enemy::remove();
+        if (onRemove)
+            onRemove();
+    }
     /// The cell under the enemy, so covers hide it.
     MapGrid* getGrid() override
     {
         MapBoard* board = MapBoard::getInstance();
         return board ? board->getGridByCoord(getPosition()) : nullptr;
     }
+
+    /// Runs after the death, like a transport dropping its load onto the board.
+    std::function<void()> onRemove;
 
 private:
     StillEnemy() : Enemy(38) {}
