@@ -54,7 +54,7 @@ void background(Paint& p, int scene)
 void gridCell(Paint& p, bool light)
 {
     // Cells only tint the ground, so the background stays readable.
-    p.box(1, 1, cell - 2, cell - 2, 6, palette::white.withAlpha(light ? 0.22 : 0.12), 0);
+    p.box(1, 1, cell - 2, cell - 2, 6, palette::white.withAlpha(light ? 0.16 : 0.08), 0);
     p.line({4, 4}, {cell - 4.0, 4}, 1, palette::white.withAlpha(0.3));
 }
 

@@ -28,20 +28,33 @@ double wave(int step, int count)
     return std::sin(2 * pi * (step - 1) / count);
 }
 
-void soldier(Paint& p, double cx, double cy, double s, int step, bool heavy)
+const Color skin = rgb(0xe8b890);
+
+/// A toy soldier seen from above, walking down; his gun (or both guns) ends at tipY, where the
+/// game puts the muzzle flash.
+void soldier(Paint& p, double cx, double cy, double s, int step, bool heavy, double tipY)
 {
-    double swing = wave(step, walkFrames) * 5 * s;
-    p.ellipse(cx - 5 * s, cy + 4 * s + swing, 3.5 * s, 5 * s, uniform.shade(0.7), 1.2);
-    p.ellipse(cx + 5 * s, cy + 4 * s - swing, 3.5 * s, 5 * s, uniform.shade(0.7), 1.2);
-    p.ellipse(cx, cy, 12 * s, 8 * s, uniform, 1.5);
-    p.box(cx - 12 * s, cy - 2 * s, 4 * s, 4 * s, 1, mark, 0.8);
+    double swing = wave(step, walkFrames) * 4 * s;
+    p.ellipse(cx - 5 * s, cy + 3 * s + swing, 3.5 * s, 5.5 * s, uniform.shade(0.6), 1.2);
+    p.ellipse(cx + 5 * s, cy + 3 * s - swing, 3.5 * s, 5.5 * s, uniform.shade(0.6), 1.2);
+    p.box(cx - 7 * s, cy - 12 * s, 14 * s, 9 * s, 2.5 * s, rgb(0x5a6470), 1.2);
+    p.ellipse(cx, cy - 1 * s, 12 * s, 7.5 * s, uniform, 1.5);
     if (heavy) {
-        p.barrel(cx - 13.5 * s, cy - 4 * s, cy + 11.5 * s, 3.5 * s, palette::darkSteel);
-        p.barrel(cx + 13.5 * s, cy - 4 * s, cy + 11.5 * s, 3.5 * s, palette::darkSteel);
+        for (double side : {-1.0, 1.0}) {
+            double x = cx + side * 13.5 * s;
+            p.box(x - 2.5 * s, cy - 5 * s, 5 * s, tipY - cy + 5 * s, 1.5, palette::darkSteel, 1.2);
+            p.circle(x, cy + 2 * s, 3 * s, skin, 1);
+        }
     } else {
-        p.barrel(cx + 3.5 * s, cy - 2 * s, cy + 31 * s, 3 * s, palette::darkSteel);
+        double x = cx + 3.5 * s;
+        p.box(x - 1.6 * s, cy - 3 * s, 3.2 * s, tipY - cy + 3 * s, 1, rgb(0x5a3a22), 1);
+        p.box(x - 1.2 * s, cy + 6 * s, 2.4 * s, tipY - cy - 6 * s, 1, palette::darkSteel, 0.8);
+        p.circle(x, cy + 4 * s, 2.6 * s, skin, 1);
+        p.circle(x - 2 * s, cy + 9 * s, 2.4 * s, skin, 1);
     }
-    p.circle(cx, cy - 1 * s, 6.5 * s, uniform.shade(0.8), 1.5);
+    p.box(cx - 12 * s, cy - 3 * s, 4 * s, 3.5 * s, 1, mark, 0.8);
+    p.circle(cx, cy - 1 * s, 6.5 * s, rgb(0x5f6b58), 1.5);
+    p.circle(cx - 1.5 * s, cy - 2.5 * s, 2.5 * s, rgb(0x7f8b78), 0);
 }
 
 void tank(Paint& p, double cx, double cy, double w, double l, int barrels, int step, Color color)
@@ -158,8 +171,8 @@ void unit(Paint& p, int resId, int step)
 {
     const double cx = p.cx(), cy = p.cy();
     switch (resId) {
-    case 1: soldier(p, cx, cy - 4, 1, step, false); break;
-    case 3: soldier(p, cx, cy - 2, 1.4, step, true); break;
+    case 1: soldier(p, cx, cy + 4, 1.3, step, false, 69); break;
+    case 3: soldier(p, cx, cy - 4, 1.4, step, true, 49); break;
     case 4: moto(p, cx, cy, step); break;
     case 7: tank(p, cx, cy, 42, 50, 1, step, hull); break;
     case 8: tank(p, cx, cy, 50, 58, 1, step, rgb(0x6f7868)); break;
@@ -357,10 +370,10 @@ void addEnemyArt(Registry& r)
                    [resId](Paint& p, int i, int) {
                        unit(p, resId, 1);
                        double s = resId == 3 ? 1.4 : 1;
-                       const double xs[] = {resId == 3 ? p.cx() - 13.5 * s : p.cx() + 3.5, p.cx() + 13.5 * s};
+                       const double xs[] = {resId == 3 ? p.cx() - 13.5 * s : p.cx() + 3.5 * 1.3, p.cx() + 13.5 * s};
                        for (int g = 0; g < (resId == 3 ? 2 : 1); ++g)
                            if (i != 3)
-                               p.glow(xs[g], resId == 3 ? p.cy() + 14 : p.cy() + 29, 7 - i, palette::fire);
+                               p.glow(xs[g], resId == 3 ? 49 : 69, 8 - 2 * i, palette::fire);
                    });
 
     struct Flash {
