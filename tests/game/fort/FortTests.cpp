@@ -168,6 +168,29 @@ TEST_F(FortTest, AFortBuiltOnAPausedBoardWaitsForTheResume)
     EXPECT_EQ(soundCount(13), 1);
 }
 
+TEST_F(FortTest, TheMachineGunFlashesAtTheMuzzleAndSparksOnTheEnemy)
+{
+    writeFortRecord(1, FortRecord{.freq = 60, .atk1 = 10, .raduis = 100});
+    MapBoard* board = startBattle();
+    Fort* fort = buildFort(kCell, 1);
+    addEnemy(kFortAt + engine::Vec2(0, 60));
+    for (float t = 0; t < 1.2f && fort->getGunSprite()->getChildrenCount() == 0; t += 0.005f)
+        engine::Director::getInstance()->tick(0.005f);
+    ASSERT_EQ(fort->getGunSprite()->getChildrenCount(), 1u);
+    engine::Node* flash = fort->getGunSprite()->getChildren().at(0);
+    EXPECT_EQ(flash->getAnchorPoint(), engine::Vec2(0.5f, 0));
+    EXPECT_EQ(flash->getPosition(), engine::Vec2(fort_test::kBarrelWidth / 2, fort_test::kBarrelHeight - 37));
+    EXPECT_EQ(std::count_if(board->effectLayer->getChildren().begin(), board->effectLayer->getChildren().end(),
+                            [](engine::Node* child) {
+                                auto* sprite = dynamic_cast<engine::Sprite*>(child);
+                                return sprite && sprite->isFrameDisplayed(frame("bullet_1_hit_1.png"));
+                            }),
+              2)
+        << "two sparks burst on the enemy";
+    run(0.05f);
+    EXPECT_EQ(fort->getGunSprite()->getChildrenCount(), 0u) << "the flash lasts 0.04 s";
+}
+
 TEST_F(FortTest, AnEnemyOnACoveredCellIsNeverChosen)
 {
     writeFortRecord(1, FortRecord{.freq = 60, .atk1 = 10, .raduis = 100});
