@@ -194,7 +194,7 @@ void drawGlyph(Paint& p, char shown, double cx, double cy, double w, double h, C
     const double size = std::min(h * 0.95, w * 1.35);
     std::string s(1, shown);
     // The outline keeps the numbers readable on any background.
-    p.text(s, cx, cy, size, color, w * 0.92, true, std::max(1.0, h / 18));
+    p.text(s, cx, cy, size, color, w * 0.92, true, std::max(1.0, h / 18), "0");
 }
 
 bool writeCharMap(const CharMap& map, const std::filesystem::path& root)

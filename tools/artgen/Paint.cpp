@@ -450,7 +450,7 @@ void Paint::panel(double x, double y, double w, double h, double radius, Color c
 }
 
 void Paint::text(std::string_view utf8, double cx, double cy, double size, Color color, double maxWidth, bool bold,
-                 double outline)
+                 double outline, std::string_view alignAs)
 {
     std::string s(utf8);
     cairo_save(_cr);
@@ -458,17 +458,20 @@ void Paint::text(std::string_view utf8, double cx, double cy, double size, Color
     cairo_set_font_size(_cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(_cr, s.c_str(), &ext);
+    cairo_text_extents_t line = ext;
+    if (!alignAs.empty())
+        cairo_text_extents(_cr, std::string(alignAs).c_str(), &line);
     double k = maxWidth > 0 && ext.width > maxWidth ? maxWidth / ext.width : 1;
     cairo_translate(_cr, cx, cy);
     cairo_scale(_cr, k, k);
-    cairo_move_to(_cr, -ext.x_bearing - ext.width / 2, -ext.y_bearing - ext.height / 2);
+    cairo_move_to(_cr, -ext.x_bearing - ext.width / 2, -line.y_bearing - line.height / 2);
     cairo_text_path(_cr, s.c_str());
     if (outline > 0) {
         setColor(_cr, palette::outline);
         cairo_set_line_width(_cr, outline * 2 / k);
         cairo_stroke_preserve(_cr);
     }
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, ext.y_bearing / 2, 0, -ext.y_bearing / 2);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, line.y_bearing / 2, 0, -line.y_bearing / 2);
     addStop(p, 0, color.shade(1.45));
     addStop(p, 1, color.shade(0.85));
     cairo_set_source(_cr, p);

@@ -124,8 +124,9 @@ public:
     /// A framed panel with a bevel, the house look for HUD and window pieces.
     void panel(double x, double y, double w, double h, double radius, Color color);
     /// Text centred at (cx, cy), at most maxWidth wide, filled with a top-to-bottom gradient and outlined.
+    /// With `alignAs`, the text sits on the baseline that would centre `alignAs` (glyph cells share one line).
     void text(std::string_view utf8, double cx, double cy, double size, Color color, double maxWidth = 0,
-              bool bold = true, double outline = 0);
+              bool bold = true, double outline = 0, std::string_view alignAs = {});
 
     static void setFontDir(std::string dir);
     static void releaseFonts();
