@@ -1,5 +1,6 @@
 #include "Enemy.h"
 
+#include "BattleTrace.h"
 #include "Common.h"
 #include "Gun.h"
 #include "MapBoard.h"
@@ -167,6 +168,7 @@ void Enemy::start(int gridIndex, Direction dir)
     setPosition(target + entryOffset(dir));
     (isAir ? board->airLayer : board->groundLayer)->addChild(this);
     board->enemies.pushBack(this);
+    BattleTrace::spawn(this, gridIndex);
     schedule([this](float dt) { setCurrGridOrder(dt); }, "setCurrGridOrder", 0.1f);
     engine::RefPtr<MapGrid> cell(grid);
     const float duration = kCellSize / static_cast<float>(std::max(speed, 1));
@@ -423,6 +425,7 @@ void Enemy::bookKill()
     UserData* profile = UserData::getInstance();
     profile->addGold(paid);
     profile->addKill(id, 1);
+    BattleTrace::kill(this, paid);
     if (board)
         board->goldEarned += paid;
     bookAchievement();

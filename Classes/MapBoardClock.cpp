@@ -1,5 +1,6 @@
 #include "MapBoard.h"
 
+#include "BattleTrace.h"
 #include "BoardView.h"
 #include "Enemy.h"
 #include "Enemys.h"
@@ -137,12 +138,14 @@ void MapBoard::start()
     schedule([this](float dt) { timer(dt); }, kTimerKey, kClockInterval);
     schedule([this](float dt) { checkEnemys(dt); }, kCheckEnemysKey, kClearanceInterval, engine::REPEAT_FOREVER,
              kClearanceDelay);
+    BattleTrace::wave(1);
     if (BoardView* view = hud())
         view->UpdateWaveFight(1);
 }
 
 void MapBoard::timer(float)
 {
+    BattleTrace::clockTick();
     countDownEffects(*this);
     const bool allOut = releaseTeams(*this);
     if (!bannerPlaying && allOut && enemies.empty()) {
@@ -197,6 +200,7 @@ void MapBoard::onPlayBannerDone()
 {
     ++waveIndex;
     bannerPlaying = false;
+    BattleTrace::wave(waveIndex + 1);
     if (waveAt(*this, waveIndex))
         if (BoardView* view = hud())
             view->UpdateWaveFight(waveIndex + 1);
@@ -207,6 +211,7 @@ void MapBoard::hurt(int damage)
     if (hp < 1 || absDefence || invincibleTicks > 0)
         return;
     hp -= damage;
+    BattleTrace::baseHurt(damage, hp);
     if (BoardView* view = hud())
         view->RefreshHp(static_cast<float>(hp) / static_cast<float>(maxHp) * 100);
     if (hp <= 0) {
@@ -262,6 +267,7 @@ void MapBoard::waitGameDone(float)
     const int sceneId = mapId / 10;
     const int stageId = mapId % 10;
     const int stars = starsFor(hp, maxHp, killCount, countedEnemies);
+    BattleTrace::end(true, stars);
     UserData* profile = UserData::getInstance();
     if (profile->getMapStar(sceneId, stageId) < stars) {
         const int bonus = static_cast<int>(goldEarned * 0.1 * stars);
@@ -284,6 +290,7 @@ void MapBoard::waitGameDone(float)
 void MapBoard::showGameOver(bool)
 {
     engine::log("game over");
+    BattleTrace::end(false, 0);
     changeGunByGame();
     PublicPopWin::showFailedWin(mapId / 10);
 }

@@ -1,5 +1,6 @@
 #include "MapGrid.h"
 
+#include "BattleTrace.h"
 #include "Fort.h"
 #include "Forts.h"
 #include "MapBoard.h"
@@ -143,6 +144,7 @@ bool MapGrid::setFort(int fortId)
     if (_index == kGuideCell && isGuidedFirstBattle(board))
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("onGuideDone");
     fort->start();
+    BattleTrace::build(fortId, _index);
     return true;
 }
 

@@ -1,0 +1,64 @@
+#include "BattleTrace.h"
+
+#include <utility>
+
+namespace {
+
+BattleTrace::Listener* s_listener = nullptr;
+
+} // namespace
+
+BattleTrace::Listener* BattleTrace::setListener(Listener* listener)
+{
+    return std::exchange(s_listener, listener);
+}
+
+BattleTrace::Listener* BattleTrace::listener() { return s_listener; }
+
+void BattleTrace::clockTick()
+{
+    if (s_listener)
+        s_listener->onClockTick();
+}
+
+void BattleTrace::wave(int number)
+{
+    if (s_listener)
+        s_listener->onWave(number);
+}
+
+void BattleTrace::spawn(Enemy* enemy, int cell)
+{
+    if (s_listener)
+        s_listener->onSpawn(enemy, cell);
+}
+
+void BattleTrace::kill(Enemy* enemy, int gold)
+{
+    if (s_listener)
+        s_listener->onKill(enemy, gold);
+}
+
+void BattleTrace::escape(Enemy* enemy)
+{
+    if (s_listener)
+        s_listener->onEscape(enemy);
+}
+
+void BattleTrace::baseHurt(int damage, int hp)
+{
+    if (s_listener)
+        s_listener->onBaseHurt(damage, hp);
+}
+
+void BattleTrace::build(int fortId, int cell)
+{
+    if (s_listener)
+        s_listener->onBuild(fortId, cell);
+}
+
+void BattleTrace::end(bool won, int stars)
+{
+    if (s_listener)
+        s_listener->onEnd(won, stars);
+}

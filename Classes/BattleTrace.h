@@ -1,0 +1,40 @@
+#pragma once
+
+class Enemy;
+
+/// What happens in a battle, told to one process-wide listener (the simulator's trace, a test); nobody
+/// listens by default, and then every call is a no-op. The board, enemies and cells report here.
+class BattleTrace {
+public:
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        /// The battle clock begins a tick; events until the next one belong to it.
+        virtual void onClockTick() {}
+        /// Wave `number` (1-based) comes.
+        virtual void onWave(int /*number*/) {}
+        /// `enemy` joined the board's enemies; `cell` is its cell index or -1.
+        virtual void onSpawn(Enemy* /*enemy*/, int /*cell*/) {}
+        /// A kill was booked with `gold` paid.
+        virtual void onKill(Enemy* /*enemy*/, int /*gold*/) {}
+        virtual void onEscape(Enemy* /*enemy*/) {}
+        /// The base took `damage` and was left with `hp` (which may be below 0 before the board clamps it).
+        virtual void onBaseHurt(int /*damage*/, int /*hp*/) {}
+        virtual void onBuild(int /*fortId*/, int /*cell*/) {}
+        /// `stars` is 0 for a lost battle.
+        virtual void onEnd(bool /*won*/, int /*stars*/) {}
+    };
+
+    /// Installs `listener` (null for none) and returns the previous one. Not owned.
+    static Listener* setListener(Listener* listener);
+    static Listener* listener();
+
+    static void clockTick();
+    static void wave(int number);
+    static void spawn(Enemy* enemy, int cell);
+    static void kill(Enemy* enemy, int gold);
+    static void escape(Enemy* enemy);
+    static void baseHurt(int damage, int hp);
+    static void build(int fortId, int cell);
+    static void end(bool won, int stars);
+};

@@ -1,0 +1,96 @@
+// `sim`: a headless battle of a shipped stage with a bot player, one JSON result line per battle.
+#include "Command.h"
+
+#include "SimBattle.h"
+#include "SimOptions.h"
+
+#include "engine/platform/MissingAssets.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kUsage =
+    "sim STAGE [--seed N] [--profile FILE] [--bot none|basic] [--trace FILE] [--map FILE] [--max-seconds S] "
+    "[--screenshot T:PATH]... [--package DIR] | sim --all [--seed N] [--profile FILE] [--max-seconds S] "
+    "[--package DIR]";
+
+std::string defaultPackageDir()
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("package") : (exe.parent_path().parent_path() / "package").string();
+}
+
+/// Prints the battle's line, or its error; the run's exit code.
+int report(const sim::BattleRun& run)
+{
+    if (!run.error.empty())
+        std::fprintf(stderr, "sim: %s%s", run.error.c_str(), run.error.back() == '\n' ? "" : "\n");
+    if (!run.result.stage.empty())
+        std::printf("%s\n", sim::resultLine(run.result).c_str());
+    if (run.result.liveRefs != 0) {
+        std::fprintf(stderr, "sim: %lld live refs left after the battle of %s\n", run.result.liveRefs,
+                     run.result.stage.c_str());
+        return run.exitCode == 0 ? 1 : run.exitCode;
+    }
+    return run.exitCode;
+}
+
+int runAll(const sim::SimOptions& options, const std::string& packageDir)
+{
+    const auto stages = sim::shippedStages(packageDir);
+    if (stages.empty()) {
+        std::fprintf(stderr, "sim: the package at %s ships no stage\n", packageDir.c_str());
+        return 2;
+    }
+    int exitCode = 0;
+    int won = 0;
+    int stars = 0;
+    double battleSeconds = 0;
+    double wallMs = 0;
+    for (const auto& [scene, stage] : stages) {
+        sim::SimOptions one = options;
+        one.all = false;
+        one.scene = scene;
+        one.stage = stage;
+        one.bot = sim::BotKind::Basic;
+        const sim::BattleRun run = sim::runBattle(one, packageDir);
+        exitCode = std::max(exitCode, report(run));
+        won += run.result.won ? 1 : 0;
+        stars += run.result.stars;
+        battleSeconds += run.result.battleSeconds;
+        wallMs += run.result.wallMs;
+    }
+    nlohmann::ordered_json summary = {
+        {"stages", stages.size()}, {"won", won}, {"stars", stars},
+        {"battleSeconds", std::round(battleSeconds * 10) / 10}, {"wallMs", std::round(wallMs * 1000) / 1000},
+    };
+    std::printf("%s\n", summary.dump().c_str());
+    return exitCode;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    std::string error;
+    std::optional<sim::SimOptions> options = sim::parseSimArgs(args, error);
+    if (!options) {
+        std::fprintf(stderr, "sim: %s\nusage: ironhold-tool %s\n", error.c_str(), kUsage);
+        return 2;
+    }
+    engine::MissingAssets::clear();
+    const std::string packageDir = options->packageDir.empty() ? defaultPackageDir() : options->packageDir;
+    const int exitCode = options->all ? runAll(*options, packageDir) : report(sim::runBattle(*options, packageDir));
+    std::fprintf(stderr, "%s\n", engine::MissingAssets::report().c_str());
+    std::fflush(stdout);
+    return exitCode;
+}
+
+const Command::Registration reg{"sim", kUsage, run};
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "Bot.h"
+
+#include "Common.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace sim {
+
+namespace {
+
+constexpr float kCellSize = 75;
+constexpr float kBoardTop = 1136;
+constexpr float kHalfCell = 37;
+// The gun ignores aims further than this from straight up.
+constexpr int kGunArc = 60;
+constexpr int kLastFortLevel = 3;
+
+bool onRoute(const BoardState& state, int cell)
+{
+    for (const std::vector<int>& route : state.routes)
+        for (int step : route)
+            if (step == cell)
+                return true;
+    return false;
+}
+
+bool isFree(const CellState& cell) { return cell.buildable && cell.fortId == 0; }
+
+} // namespace
+
+std::optional<BotKind> botKindFromName(std::string_view name)
+{
+    if (name == "none")
+        return BotKind::None;
+    if (name == "basic")
+        return BotKind::Basic;
+    return std::nullopt;
+}
+
+engine::Vec2 cellCentre(int cell)
+{
+    const int column = cell % kBoardColumns;
+    const int row = cell / kBoardColumns;
+    return {kCellSize * static_cast<float>(column) + kHalfCell,
+            kBoardTop - (kCellSize * static_cast<float>(row) + kHalfCell)};
+}
+
+int fortCount(const BoardState& state)
+{
+    int count = 0;
+    for (const CellState& cell : state.cells)
+        count += cell.fortId != 0 ? 1 : 0;
+    return count;
+}
+
+int routeCoverage(const BoardState& state, int cell, int raduis)
+{
+    const engine::Vec2 centre = cellCentre(cell);
+    int covered = 0;
+    for (const std::vector<int>& route : state.routes)
+        for (int step : route)
+            covered += centre.distance(cellCentre(step)) <= static_cast<float>(raduis) ? 1 : 0;
+    return covered;
+}
+
+std::optional<BuildChoice> chooseBuild(const BoardState& state)
+{
+    const int built = fortCount(state);
+    if (state.offers.empty() || built >= state.fortLimit)
+        return std::nullopt;
+    const FortOffer& offer = state.offers[static_cast<std::size_t>(built) % state.offers.size()];
+    int bestCell = -1;
+    int bestCoverage = 0;
+    for (int cell = 0; cell < kBoardCells; ++cell) {
+        if (!isFree(state.cells[static_cast<std::size_t>(cell)]) || onRoute(state, cell))
+            continue;
+        const int coverage = routeCoverage(state, cell, offer.raduis);
+        if (coverage > bestCoverage) {
+            bestCoverage = coverage;
+            bestCell = cell;
+        }
+    }
+    if (bestCell < 0)
+        return std::nullopt;
+    return BuildChoice{bestCell, offer.id};
+}
+
+std::optional<int> chooseUpgrade(const BoardState& state)
+{
+    std::optional<int> best;
+    int bestCoverage = -1;
+    int bestCost = 0;
+    for (int cell = 0; cell < kBoardCells; ++cell) {
+        const CellState& here = state.cells[static_cast<std::size_t>(cell)];
+        if (here.fortId == 0 || here.fortLevel >= kLastFortLevel || here.upgradeCost > state.gold)
+            continue;
+        int raduis = 0;
+        for (const FortOffer& offer : state.offers)
+            if (offer.id == here.fortId)
+                raduis = offer.raduis;
+        const int coverage = routeCoverage(state, cell, raduis);
+        if (coverage > bestCoverage || (coverage == bestCoverage && here.upgradeCost < bestCost)) {
+            best = cell;
+            bestCoverage = coverage;
+            bestCost = here.upgradeCost;
+        }
+    }
+    return best;
+}
+
+Move decide(const BoardState& state)
+{
+    if (std::optional<BuildChoice> build = chooseBuild(state)) {
+        for (const FortOffer& offer : state.offers)
+            if (offer.id == build->fortId && offer.price <= state.gold)
+                return {Move::Kind::Build, build->cell, build->fortId};
+        return {};
+    }
+    if (std::optional<int> cell = chooseUpgrade(state))
+        return {Move::Kind::Upgrade, *cell, state.cells[static_cast<std::size_t>(*cell)].fortId};
+    return {};
+}
+
+std::optional<engine::Vec2> chooseAim(const BoardState& state)
+{
+    std::optional<engine::Vec2> best;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (engine::Vec2 enemy : state.enemies) {
+        if (std::abs(static_cast<int>(::getAngle(state.gunPosition, enemy))) > kGunArc)
+            continue;
+        const float distance = state.gunPosition.distance(enemy);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = enemy;
+        }
+    }
+    return best;
+}
+
+} // namespace sim

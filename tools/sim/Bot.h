@@ -1,0 +1,89 @@
+#pragma once
+
+// A bot's view of a battle and the choices it makes. Everything here is plain data and pure
+// functions, so a decision can be checked on a hand-made board without running a battle.
+
+#include "engine/base/Math.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+enum class BotKind { None, Basic };
+
+/// "none" or "basic"; nothing for any other name.
+std::optional<BotKind> botKindFromName(std::string_view name);
+
+constexpr int kBoardColumns = 8;
+constexpr int kBoardRows = 12;
+constexpr int kBoardCells = kBoardColumns * kBoardRows;
+
+struct CellState {
+    /// A fort could stand here (buildable, no obstacle, no cover).
+    bool buildable = false;
+    /// Type of the standing fort, 0 when none.
+    int fortId = 0;
+    int fortLevel = 0;
+    /// Gold the standing fort's next level costs; 0 at the last level.
+    int upgradeCost = 0;
+};
+
+/// A fort type the player may build in this battle.
+struct FortOffer {
+    int id = 0;
+    int price = 0;
+    int raduis = 0;
+};
+
+struct BoardState {
+    std::array<CellState, kBoardCells> cells{};
+    /// Routes ground enemies walk, as cell indices from the entry to the cell in front of the gun.
+    std::vector<std::vector<int>> routes;
+    /// Equipped fort types, in slot order.
+    std::vector<FortOffer> offers;
+    /// Board-space positions of the live enemies.
+    std::vector<engine::Vec2> enemies;
+    engine::Vec2 gunPosition;
+    int gold = 0;
+    int fortLimit = 0;
+};
+
+struct BuildChoice {
+    int cell = -1;
+    int fortId = 0;
+    bool operator==(const BuildChoice&) const = default;
+};
+
+/// Centre of a cell in board space.
+engine::Vec2 cellCentre(int cell);
+/// Forts standing on the board.
+int fortCount(const BoardState& state);
+/// How many route cells (counted once per route) lie within `raduis` of the cell's centre.
+int routeCoverage(const BoardState& state, int cell, int raduis);
+
+/// The next fort to build, whatever the gold: equipped types in turn, on the free buildable cell off
+/// every route that covers most route cells (the lowest index among equals). Nothing at the fort
+/// limit or without a cell that covers any route.
+std::optional<BuildChoice> chooseBuild(const BoardState& state);
+/// Among the upgrades the gold pays for, the fort that covers most, then the cheapest, then the
+/// lowest cell.
+std::optional<int> chooseUpgrade(const BoardState& state);
+
+struct Move {
+    enum class Kind { Wait, Build, Upgrade };
+    Kind kind = Kind::Wait;
+    int cell = -1;
+    int fortId = 0;
+    bool operator==(const Move&) const = default;
+};
+
+/// One step of the basic player: build while there is room and a useful cell (waiting for the gold
+/// when it is short), and only then spend on upgrades.
+Move decide(const BoardState& state);
+/// Where to point the gun: the live enemy nearest to the gun within its turning arc.
+std::optional<engine::Vec2> chooseAim(const BoardState& state);
+
+} // namespace sim

@@ -1,0 +1,168 @@
+#include "BotPlayer.h"
+
+#include "AStar.h"
+#include "Fort.h"
+#include "Gun.h"
+#include "MapBoard.h"
+#include "MapGrid.h"
+#include "Sys.h"
+#include "SysEnemyTeam.h"
+#include "SysEnemyWave.h"
+#include "SysFort.h"
+#include "UserData.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+
+namespace sim {
+
+namespace {
+
+constexpr int kStepsBetweenMoves = 5;
+// Paying for a fort in battle.
+constexpr int kBuildGoldReason = 8;
+constexpr int kFortLimitAbility = 5;
+constexpr int kFortLimitBase = 4;
+constexpr int kHudFortSlots = 3;
+// The HUD's first fort button builds fort 1 when no fort is equipped there.
+constexpr int kFirstSlotFallback = 1;
+constexpr int kIdsPerTeam = 10;
+
+std::vector<FortOffer> equippedOffers()
+{
+    std::vector<int> equipped = UserData::getInstance()->getFortsEquips();
+    equipped.resize(kHudFortSlots, 0);
+    if (equipped[0] <= 0)
+        equipped[0] = kFirstSlotFallback;
+    std::vector<FortOffer> offers;
+    for (int id : equipped) {
+        const SysFort* record = id > 0 ? Sys::getInstance()->getFortById(id) : nullptr;
+        if (!record || record->costs.empty())
+            continue;
+        const bool listed =
+            std::any_of(offers.begin(), offers.end(), [id](const FortOffer& offer) { return offer.id == id; });
+        if (!listed)
+            offers.push_back({id, record->costs.front(), record->raduis});
+    }
+    return offers;
+}
+
+/// Entry cell of the k-th enemy of a team on `lane`, as the battle clock places it; -1 when none.
+int laneCell(int lane, int k)
+{
+    switch (lane) {
+    case 1: return k * kBoardColumns;
+    case 2: return k < kBoardColumns ? k : -1;
+    case 3: return k * kBoardColumns + kBoardColumns - 1;
+    default: return -1;
+    }
+}
+
+std::vector<int> fortSignature(const MapBoard& board)
+{
+    std::vector<int> forts;
+    for (int cell = 0; cell < kBoardCells; ++cell)
+        if (const MapGrid* grid = board.getGridByIndex(cell); grid && grid->getFortId() != 0)
+            forts.push_back(cell * 16 + grid->getFortId());
+    return forts;
+}
+
+} // namespace
+
+BotPlayer::BotPlayer(BotKind kind, MapBoard& board) : _kind(kind), _offers(equippedOffers())
+{
+    const SysMap* map = board.getSysMap();
+    if (!map)
+        return;
+    std::set<int> seen;
+    for (const SysEnemyWave* wave : map->waves)
+        for (const SysEnemyTeam* team : wave->teams)
+            for (int k = 0; k < kIdsPerTeam; ++k) {
+                const int cell = laneCell(team->lane, k);
+                if (cell >= 0 && cell < kBoardCells && team->enemyIds[static_cast<std::size_t>(k)] != 0 &&
+                    seen.insert(cell).second)
+                    _entries.push_back({cell, cell % kBoardColumns, cell / kBoardColumns});
+            }
+}
+
+void BotPlayer::refreshRoutes(MapBoard& board)
+{
+    std::vector<int> forts = fortSignature(board);
+    if (forts == _routeForts)
+        return;
+    _routeForts = std::move(forts);
+    _routes.clear();
+    for (const Entry& entry : _entries) {
+        const engine::Vec2 start(static_cast<float>(entry.column), static_cast<float>(entry.row));
+        std::vector<int> path = AStar::create(&board)->findPath(start, AStar::goalFor(start));
+        if (path.empty())
+            continue;
+        path.insert(path.begin(), entry.cell);
+        _routes.push_back(std::move(path));
+    }
+}
+
+BoardState BotPlayer::look(MapBoard& board)
+{
+    refreshRoutes(board);
+    BoardState state;
+    state.routes = _routes;
+    state.offers = _offers;
+    for (int cell = 0; cell < kBoardCells; ++cell) {
+        const MapGrid* grid = board.getGridByIndex(cell);
+        if (!grid)
+            continue;
+        CellState& here = state.cells[static_cast<std::size_t>(cell)];
+        here.buildable = grid->enableBuild() && _refused.count(cell) == 0;
+        if (const Fort* fort = grid->getFort()) {
+            here.fortId = fort->getTypeId();
+            here.fortLevel = fort->getLevel();
+            here.upgradeCost = fort->getUpgradeCost();
+        }
+    }
+    for (Enemy* enemy : board.enemies)
+        if (!enemy->isDead && !enemy->isEscaped && enemy->getParent())
+            state.enemies.push_back(enemy->getPos());
+    if (const Gun* gun = board.getGun())
+        state.gunPosition = gun->getPosition();
+    UserData* profile = UserData::getInstance();
+    state.gold = profile->getGold();
+    state.fortLimit = profile->getAbilitysById(kFortLimitAbility) + kFortLimitBase;
+    return state;
+}
+
+void BotPlayer::build(MapBoard& board, int cell, int fortId)
+{
+    auto offer = std::find_if(_offers.begin(), _offers.end(), [fortId](const FortOffer& o) { return o.id == fortId; });
+    MapGrid* grid = board.getGridByIndex(cell);
+    if (offer == _offers.end() || !grid || !UserData::getInstance()->subGold(offer->price, kBuildGoldReason))
+        return;
+    if (grid->setFort(fortId))
+        return;
+    // The cell looked free but took no fort; the price goes back so the battle is not skewed by it.
+    engine::log("sim: cell %d refused fort %d", cell, fortId);
+    UserData::getInstance()->addGold(offer->price);
+    _refused.insert(cell);
+}
+
+void BotPlayer::act(MapBoard& board)
+{
+    if (_kind == BotKind::None || !board.isStarted() || board.isPaused())
+        return;
+    const bool movesNow = _steps++ % kStepsBetweenMoves == 0;
+    BoardState state = look(board);
+    if (Gun* gun = board.getGun())
+        if (std::optional<engine::Vec2> aim = chooseAim(state))
+            gun->turnTo(*aim);
+    if (!movesNow)
+        return;
+    const Move move = decide(state);
+    if (move.kind == Move::Kind::Build)
+        build(board, move.cell, move.fortId);
+    else if (move.kind == Move::Kind::Upgrade)
+        if (MapGrid* grid = board.getGridByIndex(move.cell); grid && grid->getFort())
+            grid->getFort()->onTouchUpgrade();
+}
+
+} // namespace sim

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Bot.h"
+
+#include <set>
+#include <vector>
+
+class MapBoard;
+
+namespace sim {
+
+/// Plays a running battle the way a player can: builds equipped forts on free cells, paying their price
+/// (reason 8) within the fort limit, upgrades through the fort's own paid upgrade, and aims the gun.
+class BotPlayer {
+public:
+    BotPlayer(BotKind kind, MapBoard& board);
+
+    /// One look at the board, made every battle step (0.1 s): the gun is aimed every step, forts are
+    /// considered every half second.
+    void act(MapBoard& board);
+
+    /// What the bot sees of the board right now.
+    BoardState look(MapBoard& board);
+
+private:
+    struct Entry {
+        int cell;
+        int column;
+        int row;
+    };
+
+    void refreshRoutes(MapBoard& board);
+    void build(MapBoard& board, int cell, int fortId);
+
+    BotKind _kind;
+    int _steps = 0;
+    std::vector<FortOffer> _offers;
+    std::vector<Entry> _entries;
+    std::vector<std::vector<int>> _routes;
+    /// The forts the routes were found with (cell * 16 + type), to notice when to find them again.
+    std::vector<int> _routeForts{-1};
+    /// Cells where a build was refused although they looked free; never tried again.
+    std::set<int> _refused;
+};
+
+} // namespace sim

@@ -1,0 +1,339 @@
+#include "SimBattle.h"
+
+#include "BotPlayer.h"
+#include "TraceWriter.h"
+
+#include "BattleTrace.h"
+#include "BoardView.h"
+#include "Common.h"
+#include "MapBoard.h"
+#include "SoundMgr.h"
+#include "Sys.h"
+#include "SysMap.h"
+#include "UIGlobal.h"
+#include "UserData.h"
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Ref.h"
+#include "engine/content/AnimationCache.h"
+#include "engine/content/SpriteFrameCache.h"
+#include "engine/content/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+namespace sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kStep = 0.1f;
+constexpr int kStepsPerSecond = 10;
+// The HUD counts down five seconds before the board starts; one step of slack for rounding.
+constexpr int kCountdownSteps = 5 * kStepsPerSecond + 1;
+constexpr int kDifficulty = 1;
+constexpr int kDesignWidth = 640;
+constexpr int kDesignHeight = 1136;
+
+// The shared sheets the loading screen brings in before any battle.
+constexpr const char* kSheets[] = {
+    "res/effect_die_xpl", "fight/fight2",        "fight/fight1",    "fight/slowDown", "main/main1",
+    "main/main2",         "pop/poptext1",        "pop/popwin1",     "res/guns1",      "res/fort_2",
+    "res/towers1",        "res/enemys1",         "strengthen/strengpng1", "strengthen/uncomp1", "pop/kaisi",
+};
+
+/// Plays nothing: a battle of half an hour asks for thousands of sounds nobody hears.
+class SilentAudio final : public engine::AudioBackend {
+public:
+    void preloadMusic(const engine::SoundFile&) override {}
+    void playMusic(const engine::SoundFile&, bool) override { _music = true; }
+    void stopMusic() override { _music = false; }
+    void pauseMusic() override { _music = false; }
+    void resumeMusic() override {}
+    bool isMusicPlaying() const override { return _music; }
+    void setMusicVolume(float) override {}
+    void preloadEffect(const engine::SoundFile&) override {}
+    void playEffect(int, const engine::SoundFile&, const engine::EffectParams&) override {}
+    void stopEffect(int) override {}
+    bool isEffectPlaying(int) const override { return false; }
+    void stopAllEffects() override {}
+    void pauseAllEffects() override {}
+    void resumeAllEffects() override {}
+    void setEffectsVolume(float) override {}
+
+private:
+    bool _music = false;
+};
+
+/// A folder of its own for the run's profile and map, gone with the run.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "ironhold-sim-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            _path = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        if (!_path.empty())
+            fs::remove_all(_path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+/// Lets go of everything a battle loaded, so the next one starts as a fresh process would.
+void resetProcessState()
+{
+    engine::Director::resetInstance();
+    engine::AutoreleasePool::getInstance().clear();
+    UIGlobal::boardView = nullptr;
+    UserData::destroyInstance();
+    SoundMgr::destroyInstance();
+    Sys::resetInstance();
+    engine::SpriteFrameCache::resetInstance();
+    engine::AnimationCache::resetInstance();
+    engine::TextureCache::resetInstance();
+    engine::AudioEngine::reset();
+    engine::FileUtils::resetInstance();
+    engine::AutoreleasePool::getInstance().clear();
+}
+
+/// Restores the listener and the process state however the run ends.
+class RunScope {
+public:
+    explicit RunScope(BattleTrace::Listener* listener) : _previous(BattleTrace::setListener(listener)) {}
+    ~RunScope()
+    {
+        BattleTrace::setListener(_previous);
+        resetProcessState();
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    BattleTrace::Listener* _previous;
+};
+
+BattleRun failure(int code, std::string error)
+{
+    BattleRun run;
+    run.exitCode = code;
+    run.error = std::move(error);
+    return run;
+}
+
+std::string mapFileName(int mapId) { return "data/map_" + std::to_string(mapId) + ".dat"; }
+
+/// Puts the given map where the board looks first for the stage's map; an error text when it is not one.
+std::string overlayMap(const std::string& file, int mapId, const fs::path& overlay)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.good() && !in.eof())
+        return "cannot read the map file " + file;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (!SysMap::createWithData(mapId, data, bytes.size()))
+        return "the map file " + file + " is too short to hold a board";
+    std::error_code ec;
+    fs::create_directories(overlay / "data", ec);
+    std::ofstream(overlay / mapFileName(mapId), std::ios::binary) << bytes;
+    engine::FileUtils::getInstance()->addSearchPath(overlay.string(), true);
+    return {};
+}
+
+void loadSheets()
+{
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    // A sheet the package lacks shows up in the missing-asset report; the battle runs without it.
+    for (const char* stem : kSheets)
+        static_cast<void>(frames->addSpriteFramesWithFile(std::string(stem) + ".plist"));
+}
+
+bool saveBoardPicture(const std::string& path)
+{
+    engine::Image frame(kDesignWidth, kDesignHeight);
+    engine::renderScene(engine::Director::getInstance()->getRunningScene(), frame);
+    return frame.saveToPNG(path);
+}
+
+/// Writes the screenshots due at `seconds` of battle time; false when one could not be written.
+bool takeDueScreenshots(std::vector<Screenshot>& pending, double seconds, std::string& error)
+{
+    bool ok = true;
+    while (!pending.empty() && pending.front().seconds <= seconds + 1e-9) {
+        if (!saveBoardPicture(pending.front().path)) {
+            error += "could not write the screenshot " + pending.front().path + "\n";
+            ok = false;
+        }
+        pending.erase(pending.begin());
+    }
+    return ok;
+}
+
+/// Steps the countdown; starts the board when the HUD has not.
+void runCountdown(engine::Director& director)
+{
+    for (int step = 0; step < kCountdownSteps; ++step) {
+        if (MapBoard* board = MapBoard::getInstance(); !board || board->isStarted())
+            break;
+        director.tick(kStep);
+    }
+    if (MapBoard* board = MapBoard::getInstance(); board && !board->isStarted())
+        board->start();
+}
+
+double roundTo(double value, double unit) { return std::round(value / unit) * unit; }
+
+} // namespace
+
+std::string resultLine(const BattleResult& result)
+{
+    nlohmann::ordered_json line = {
+        {"stage", result.stage}, {"seed", result.seed},           {"won", result.won},
+        {"stars", result.stars}, {"hp", result.hp},               {"maxHp", result.maxHp},
+        {"kills", result.kills}, {"counted", result.counted},     {"goldEarned", result.goldEarned},
+        {"waves", result.waves}, {"battleSeconds", result.battleSeconds}, {"wallMs", result.wallMs},
+    };
+    return line.dump();
+}
+
+std::vector<std::pair<int, int>> shippedStages(const std::string& packageDir)
+{
+    std::vector<std::pair<int, int>> stages;
+    for (int scene = 1; stagesOfScene(scene) > 0; ++scene)
+        for (int stage = 1; stage <= stagesOfScene(scene); ++stage)
+            if (fs::is_regular_file(fs::path(packageDir) / mapFileName(scene * 10 + stage)))
+                stages.emplace_back(scene, stage);
+    return stages;
+}
+
+BattleRun runBattle(const SimOptions& options, const std::string& packageDir)
+{
+    const std::string stage = stageName(options.scene, options.stage);
+    const int mapId = options.scene * 10 + options.stage;
+    if (!fs::is_directory(fs::path(packageDir) / "data"))
+        return failure(2, "no game package at " + packageDir + " (a folder with data/ in it)");
+    if (options.map.empty() && !fs::is_regular_file(fs::path(packageDir) / mapFileName(mapId)))
+        return failure(2, "unknown stage " + stage + ": the package has no " + mapFileName(mapId));
+    std::ofstream traceFile;
+    if (!options.trace.empty()) {
+        traceFile.open(options.trace, std::ios::trunc);
+        if (!traceFile)
+            return failure(2, "cannot write the trace file " + options.trace);
+    }
+    TempFolder temp;
+    if (temp.path().empty())
+        return failure(1, "cannot make a temporary folder");
+    const fs::path userDir = temp.path() / "user";
+    std::error_code ec;
+    fs::create_directories(userDir, ec);
+    if (!options.profile.empty()) {
+        fs::copy_file(options.profile, userDir / UserData::kFileName, ec);
+        if (ec)
+            return failure(2, "cannot read the profile " + options.profile + ": " + ec.message());
+    }
+
+    const long long liveBefore = engine::Ref::liveCount();
+    BattleRun run;
+    TraceWriter trace(traceFile.is_open() ? &traceFile : nullptr);
+    {
+        RunScope scope(&trace);
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setPackageRoot(packageDir);
+        files->setWritablePath(userDir.string());
+        files->addSearchPath("UI/");
+        if (!options.map.empty())
+            if (std::string error = overlayMap(options.map, mapId, temp.path() / "overlay"); !error.empty())
+                return failure(2, error);
+        seedRandom(options.seed);
+        ::srand48(static_cast<long>(options.seed));
+        engine::AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudio>());
+        engine::Director* director = engine::Director::getInstance();
+        director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
+        loadSheets();
+
+        const auto wallStart = std::chrono::steady_clock::now();
+        engine::Scene* scene = BoardView::scene(options.scene, options.stage, kDifficulty);
+        if (!scene)
+            return failure(1, "the battle of stage " + stage + " could not be built");
+        director->runWithScene(scene);
+        director->tick(0);
+        runCountdown(*director);
+
+        MapBoard* board = MapBoard::getInstance();
+        if (!board)
+            return failure(1, "the battle of stage " + stage + " has no board");
+        BotPlayer bot(options.bot, *board);
+        std::vector<Screenshot> pending = options.screenshots;
+        std::stable_sort(pending.begin(), pending.end(),
+                         [](const Screenshot& a, const Screenshot& b) { return a.seconds < b.seconds; });
+        const auto maxSteps = static_cast<long long>(std::ceil(options.maxSeconds * kStepsPerSecond - 1e-6));
+        long long steps = 0;
+        bool picturesOk = true;
+        while (!trace.ended() && steps < maxSteps && (board = MapBoard::getInstance()) != nullptr) {
+            picturesOk = takeDueScreenshots(pending, static_cast<double>(steps) / kStepsPerSecond, run.error) &&
+                         picturesOk;
+            bot.act(*board);
+            director->tick(kStep);
+            ++steps;
+        }
+        const double battleSeconds = static_cast<double>(steps) / kStepsPerSecond;
+        // Asked for a moment after the end: the board as the battle left it.
+        for (Screenshot& shot : pending)
+            shot.seconds = battleSeconds;
+        picturesOk = takeDueScreenshots(pending, battleSeconds, run.error) && picturesOk;
+
+        BattleResult& result = run.result;
+        result.stage = stage;
+        result.seed = options.seed;
+        result.won = trace.won();
+        result.stars = trace.stars();
+        result.waves = trace.lastWave();
+        result.battleSeconds = battleSeconds;
+        if ((board = MapBoard::getInstance()) != nullptr) {
+            result.hp = board->hp;
+            result.maxHp = board->maxHp;
+            result.kills = board->killCount;
+            result.counted = board->countedEnemies;
+            result.goldEarned = board->goldEarned;
+        }
+        result.wallMs = roundTo(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count(), 0.001);
+        if (!picturesOk)
+            run.exitCode = 1;
+    }
+    if (traceFile.is_open()) {
+        traceFile.flush();
+        if (!traceFile) {
+            run.exitCode = 1;
+            run.error += "could not write the trace file " + options.trace + "\n";
+        }
+    }
+    run.result.liveRefs = engine::Ref::liveCount() - liveBefore;
+    return run;
+}
+
+} // namespace sim

@@ -1,0 +1,155 @@
+#include "SimOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace sim {
+
+namespace {
+
+constexpr int kSceneCount = 10;
+
+template <class Number>
+bool parseNumber(std::string_view text, Number& value)
+{
+    if (text.empty())
+        return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseStage(std::string_view text, SimOptions& options, std::string& error)
+{
+    const std::size_t dash = text.find('-');
+    int scene = 0;
+    int stage = 0;
+    if (dash == std::string_view::npos || !parseNumber(text.substr(0, dash), scene) ||
+        !parseNumber(text.substr(dash + 1), stage)) {
+        error = "stage '" + std::string(text) + "' is not of the form SCENE-STAGE, e.g. 1-1";
+        return false;
+    }
+    if (stage < 1 || stage > stagesOfScene(scene)) {
+        error = "unknown stage " + std::string(text) + ": scenes 1 to 10 have 2, 6, then 8 stages";
+        return false;
+    }
+    options.scene = scene;
+    options.stage = stage;
+    return true;
+}
+
+bool parseScreenshot(const std::string& text, SimOptions& options, std::string& error)
+{
+    const std::size_t colon = text.find(':');
+    Screenshot shot;
+    if (colon == std::string::npos || !parseNumber(std::string_view(text).substr(0, colon), shot.seconds) ||
+        !std::isfinite(shot.seconds) || shot.seconds < 0 || colon + 1 == text.size()) {
+        error = "--screenshot wants T:PATH with T the battle time in seconds (0 or more): " + text;
+        return false;
+    }
+    shot.path = text.substr(colon + 1);
+    options.screenshots.push_back(shot);
+    return true;
+}
+
+bool parseFlag(const std::string& flag, const std::string& value, SimOptions& options, std::string& error)
+{
+    if (flag == "--seed") {
+        if (!parseNumber(value, options.seed)) {
+            error = "--seed wants a whole number from 0 to 4294967295: " + value;
+            return false;
+        }
+    } else if (flag == "--bot") {
+        std::optional<BotKind> bot = botKindFromName(value);
+        if (!bot) {
+            error = "--bot wants none or basic: " + value;
+            return false;
+        }
+        options.bot = *bot;
+    } else if (flag == "--max-seconds") {
+        if (!parseNumber(value, options.maxSeconds) || !std::isfinite(options.maxSeconds) || options.maxSeconds <= 0) {
+            error = "--max-seconds wants a positive number of seconds: " + value;
+            return false;
+        }
+    } else if (flag == "--screenshot") {
+        return parseScreenshot(value, options, error);
+    } else if (flag == "--profile") {
+        options.profile = value;
+    } else if (flag == "--trace") {
+        options.trace = value;
+    } else if (flag == "--map") {
+        options.map = value;
+    } else if (flag == "--package") {
+        options.packageDir = value;
+    } else {
+        error = "unknown option " + flag;
+        return false;
+    }
+    if (value.empty()) {
+        error = flag + " wants a value";
+        return false;
+    }
+    return true;
+}
+
+/// What --all leaves to the bot and the shipped maps.
+bool checkAll(const SimOptions& options, const std::vector<std::string>& args, std::string& error)
+{
+    for (const std::string& arg : args) {
+        if (arg == "--bot" || arg == "--trace" || arg == "--map" || arg == "--screenshot") {
+            error = "--all runs every shipped stage with the basic bot; " + arg + " is for a single stage";
+            return false;
+        }
+    }
+    if (options.scene != 0) {
+        error = "--all takes no stage";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int stagesOfScene(int scene)
+{
+    if (scene < 1 || scene > kSceneCount)
+        return 0;
+    if (scene == 1)
+        return 2;
+    return scene == 2 ? 6 : 8;
+}
+
+std::string stageName(int scene, int stage) { return std::to_string(scene) + "-" + std::to_string(stage); }
+
+std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std::string& error)
+{
+    SimOptions options;
+    bool haveStage = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--all") {
+            options.all = true;
+        } else if (arg.rfind("--", 0) == 0) {
+            // A flag at the very end is judged with an empty value, which every flag refuses.
+            const std::string value = i + 1 < args.size() ? args[++i] : std::string();
+            if (!parseFlag(arg, value, options, error))
+                return std::nullopt;
+        } else if (haveStage) {
+            error = "one stage only, got " + arg + " as well";
+            return std::nullopt;
+        } else {
+            if (!parseStage(arg, options, error))
+                return std::nullopt;
+            haveStage = true;
+        }
+    }
+    if (options.all)
+        return checkAll(options, args, error) ? std::optional<SimOptions>(options) : std::nullopt;
+    if (!haveStage) {
+        error = "which stage? give SCENE-STAGE, e.g. 1-1, or --all";
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace sim

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Bot.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct Screenshot {
+    /// Battle time, seconds after the countdown.
+    double seconds = 0;
+    std::string path;
+};
+
+struct SimOptions {
+    /// Every shipped stage with the basic bot.
+    bool all = false;
+    int scene = 0;
+    int stage = 0;
+    std::uint32_t seed = 1;
+    BotKind bot = BotKind::Basic;
+    /// A user.xml to start from; empty for a new player's profile.
+    std::string profile;
+    std::string trace;
+    /// A map file standing in for the stage's shipped one.
+    std::string map;
+    double maxSeconds = 1800;
+    std::vector<Screenshot> screenshots;
+    /// Empty: the package folder next to the program's folder.
+    std::string packageDir;
+};
+
+/// Stages per scene: 2, then 6, then 8; 0 outside scenes 1 .. 10.
+int stagesOfScene(int scene);
+
+/// Reads the arguments after "sim". Nothing, with `error` saying what is wrong, on anything it does not
+/// understand: an unknown flag, a missing or malformed value, a stage that no scene has.
+std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std::string& error);
+
+/// "scene-stage", e.g. "2-6".
+std::string stageName(int scene, int stage);
+
+} // namespace sim
