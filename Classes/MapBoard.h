@@ -164,6 +164,12 @@ public:
     /// The gun in use becomes the first equipped gun of the next battle.
     void changeGunByGame();
 
+    // Battle props the supply crates use too (MapBoardProps.cpp).
+    /// The base back to full hit points.
+    void useFullHP();
+    /// Six seconds of doubled gun fire; during one already running the six seconds start again.
+    void beginGunDoubleAtk();
+
     /// Enemies of the current wave, dead and escaped ones included until the clearance check.
     engine::Vector<Enemy*> enemies;
     /// Live supply crates set aside by the clearance check until the next wave.

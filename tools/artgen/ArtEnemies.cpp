@@ -263,6 +263,14 @@ void deadSoldier(Paint& p, int facing, double s)
     });
 }
 
+void rivetRing(Paint& p, double cx, double cy, double r, int n, Color color)
+{
+    for (int i = 0; i < n; ++i) {
+        double a = 2 * pi * i / n;
+        p.circle(cx + std::cos(a) * r, cy + std::sin(a) * r, 1.8, color, 0.6);
+    }
+}
+
 /// A big top-down war machine with turrets at its part positions (centre-relative, y up).
 struct Boss {
     int resId;
@@ -282,32 +290,88 @@ const Boss bosses[] = {
 
 void turret(Paint& p, double x, double y, double r, Color color)
 {
+    p.circle(x, y, r * 1.3, color.shade(0.7), 2);
+    rivetRing(p, x, y, r * 1.15, 10, color.shade(1.2));
     p.barrel(x - r * 0.3, y, y + r * 1.8, r * 0.3, color.shade(0.75));
     p.barrel(x + r * 0.3, y, y + r * 1.8, r * 0.3, color.shade(0.75));
     p.circle(x, y, r, color.shade(1.05), 2);
-    p.circle(x, y, r * 0.45, color.shade(0.85), 1.5);
+    p.circle(x - r * 0.25, y - r * 0.3, r * 0.3, color.shade(0.85), 1.2);
+}
+
+void grille(Paint& p, double x, double y, double w, double h)
+{
+    p.box(x, y, w, h, 3, rgb(0x2e3238), 1.5);
+    for (double lx = x + 4; lx < x + w - 2; lx += 5)
+        p.line({lx, y + 3}, {lx, y + h - 3}, 1.5, rgb(0x5a6068));
+}
+
+void hazardStripe(Paint& p, double x, double y, double w, double h)
+{
+    p.box(x, y, w, h, 2, palette::gold.shade(0.9), 1.2);
+    for (double sx = x; sx < x + w - h; sx += h * 1.6)
+        p.flat({{sx, y + h}, {sx + h * 0.8, y}, {sx + h * 1.6, y}, {sx + h * 0.8, y + h}}, rgb(0x2a2620));
+}
+
+void groundBoss(Paint& p, const Boss& b, Color color)
+{
+    const double w = b.width, h = b.height;
+    const double tw = w * 0.13;
+    for (double x : {6.0, w - 6 - tw}) {
+        p.tread(x, h * 0.06, tw, h * 0.88, 0);
+        for (int i = 0; i < 6; ++i)
+            p.circle(x + tw / 2, h * 0.12 + i * h * 0.152, tw * 0.28, rgb(0x4a4a46), 1);
+    }
+    p.box(w * 0.13, 8, w * 0.74, h - 16, 20, color, 2.5);
+    for (int i = 0; i < 14; ++i) {
+        double t = (i + 0.5) / 14;
+        p.circle(w * 0.17 + t * w * 0.66, 16, 2.5, color.shade(1.25), 0.8);
+        p.circle(w * 0.17 + t * w * 0.66, h - 16, 2.5, color.shade(1.25), 0.8);
+    }
+    grille(p, w * 0.3, 20, w * 0.4, h * 0.08);
+    p.box(w * 0.2, h * 0.18, w * 0.6, h * 0.62, 14, color.shade(1.08), 2);
+    p.line({w * 0.2, h * 0.18}, {w * 0.32, h * 0.3}, 1.5, color.shade(0.7));
+    p.line({w * 0.8, h * 0.18}, {w * 0.68, h * 0.3}, 1.5, color.shade(0.7));
+    p.box(w * 0.32, h * 0.3, w * 0.36, h * 0.38, 10, color.shade(0.95), 1.8);
+    p.circle(w * 0.42, h * 0.4, w * 0.035, color.shade(0.8), 1.2);
+    p.circle(w * 0.58, h * 0.4, w * 0.035, color.shade(0.8), 1.2);
+    hazardStripe(p, w * 0.18, h - 30, w * 0.64, 10);
+    for (double x : {w * 0.2, w * 0.8})
+        p.glow(x, h - 12, 9, rgb(0xfff2a8), 0.9);
+}
+
+void flyingBoss(Paint& p, const Boss& b, Color color)
+{
+    const double w = b.width, h = b.height, cx = w / 2;
+    p.polygon({{cx, 6}, {w - 8, h * 0.45}, {w - 20, h * 0.64}, {cx, h * 0.52}, {20, h * 0.64}, {8, h * 0.45}}, color,
+              2.5);
+    for (double side : {-1.0, 1.0}) {
+        p.line({cx + side * w * 0.08, h * 0.2}, {cx + side * (w * 0.5 - 14), h * 0.5}, 1.5, color.shade(0.7));
+        p.line({cx + side * w * 0.08, h * 0.32}, {cx + side * (w * 0.5 - 30), h * 0.58}, 1.5, color.shade(0.7));
+        for (double t : {0.45, 0.75}) {
+            double ex = cx + side * w * 0.5 * t, ey = h * (0.12 + 0.36 * t);
+            p.ellipse(ex, ey, w * 0.035, h * 0.1, color.shade(0.8), 1.5);
+            p.circle(ex, ey - h * 0.09, w * 0.025, rgb(0x2e3238), 1.2);
+        }
+    }
+    p.ellipse(cx, h * 0.48, w * 0.1, h * 0.46, color.shade(1.05), 2.5);
+    p.polygon({{cx, h * 0.76}, {cx + w * 0.16, h - 6}, {cx - w * 0.16, h - 6}}, color.shade(0.9), 2);
+    p.ellipse(cx, h * 0.8, w * 0.035, h * 0.07, rgb(0xaed6e8), 1.5);
+    hazardStripe(p, cx - w * 0.06, h * 0.3, w * 0.12, 8);
 }
 
 void bossBody(Paint& p, const Boss& b)
 {
-    const double w = b.width, h = b.height, cx = w / 2, cy = h / 2;
-    const Color color = b.resId % 2 ? rgb(0x5f6670) : rgb(0x6a6f5e);
-    if (b.flying) {
-        p.polygon({{cx, 6}, {w - 8, h * 0.45}, {w - 20, h * 0.62}, {cx, h * 0.5}, {20, h * 0.62}, {8, h * 0.45}}, color,
-                  2.5);
-        p.ellipse(cx, cy, w * 0.12, h * 0.46, color.shade(1.05), 2.5);
-        p.polygon({{cx, h * 0.75}, {cx + w * 0.16, h - 6}, {cx - w * 0.16, h - 6}}, color.shade(0.9), 2);
-    } else {
-        p.tread(8, h * 0.08, w * 0.12, h * 0.84, 0);
-        p.tread(w - 8 - w * 0.12, h * 0.08, w * 0.12, h * 0.84, 0);
-        p.box(w * 0.14, 10, w * 0.72, h - 20, 18, color, 2.5);
-        p.box(w * 0.22, h * 0.2, w * 0.56, h * 0.6, 12, color.shade(1.08), 2);
-        for (int i = 0; i < 6; ++i)
-            p.circle(w * 0.2 + i * w * 0.12, h - 22, 4, color.shade(0.8), 1);
-    }
-    p.star(cx, cy + h * 0.06, 14, 6, mark);
+    const double cx = b.width / 2.0, cy = b.height / 2.0;
+    // Each boss its own paint, so two bosses never look alike.
+    static const Color paints[] = {rgb(0x5f6670), rgb(0x6a6f5e), rgb(0x8a7a5a), rgb(0x4e5258), rgb(0x556052)};
+    const Color color = paints[(b.resId - 21) % 5];
+    if (b.flying)
+        flyingBoss(p, b, color);
+    else
+        groundBoss(p, b, color);
+    p.star(cx, cy + b.height * 0.1, 14, 6, mark);
     for (const Point& part : b.parts)
-        turret(p, cx + part.x, cy - part.y, 26, color);
+        turret(p, cx + part.x, cy - part.y, 24, color);
 }
 
 void rocket(Paint& p)
