@@ -1,0 +1,34 @@
+#include "EnemyArmoredCar.h"
+
+#include "EnemyArt.h"
+
+EnemyArmoredCar* EnemyArmoredCar::create(int id)
+{
+    auto* enemy = new EnemyArmoredCar(id);
+    if (!enemy->init()) {
+        enemy->release();
+        return nullptr;
+    }
+    enemy->autorelease();
+    return enemy;
+}
+
+EnemyArmoredCar::EnemyArmoredCar(int id) : EnemyGround(id) {}
+
+bool EnemyArmoredCar::init()
+{
+    if (!EnemyGround::init())
+        return false;
+    buildBody(true);
+    const engine::Size size = getContentSize();
+    addShadow({size.width / 2 + 5, size.height / 2 - 5});
+    return true;
+}
+
+void EnemyArmoredCar::playFireEffect()
+{
+    EnemyGround::playFireEffect();
+    const float width = body->getContentSize().width;
+    EnemyArt::flash(this, "enemy_11_fire.png", {width / 2 - 6, 30});
+    EnemyArt::flash(this, "enemy_11_fire.png", {width / 2 + 2, 30});
+}

@@ -1,0 +1,48 @@
+#include "EnemyBossBullet_1.h"
+
+#include "Common.h"
+#include "EnemyArt.h"
+
+namespace {
+
+constexpr int kResId = 20;
+
+} // namespace
+
+EnemyBossBullet_1* EnemyBossBullet_1::create(int id)
+{
+    auto* bullet = new EnemyBossBullet_1(id);
+    if (!bullet->init()) {
+        bullet->release();
+        return nullptr;
+    }
+    bullet->autorelease();
+    return bullet;
+}
+
+EnemyBossBullet_1::EnemyBossBullet_1(int id) : EnemyBossBullet(id) { resId = kResId; }
+
+bool EnemyBossBullet_1::init()
+{
+    if (!EnemyBossBullet::init())
+        return false;
+    engine::Sprite* flame = engine::Sprite::create();
+    if (EnemyArt::loopFrames(flame, {}, "bullet_3_effect_")) {
+        flame->setAnchorPoint(engine::Vec2(0.5f, 1));
+        flame->setPosition(body->getContentSize().width / 2 - 23, 20);
+        body->addChild(flame, -1);
+    }
+    return true;
+}
+
+void EnemyBossBullet_1::start()
+{
+    setRotation(angle + 180);
+    launch(kLaunchSeconds);
+}
+
+void EnemyBossBullet_1::restartMove()
+{
+    setRotation(::getAngle(getPosition(), target));
+    flyToTarget();
+}

@@ -1,0 +1,34 @@
+#include "EnemyJeep.h"
+
+#include "EnemyArt.h"
+
+EnemyJeep* EnemyJeep::create(int id)
+{
+    auto* enemy = new EnemyJeep(id);
+    if (!enemy->init()) {
+        enemy->release();
+        return nullptr;
+    }
+    enemy->autorelease();
+    return enemy;
+}
+
+EnemyJeep::EnemyJeep(int id) : EnemyGround(id) {}
+
+bool EnemyJeep::init()
+{
+    if (!EnemyGround::init())
+        return false;
+    buildBody(false);
+    const engine::Size size = getContentSize();
+    addShadow({size.width / 2 + 5, size.height / 2 - 5});
+    return true;
+}
+
+void EnemyJeep::playFireEffect()
+{
+    EnemyGround::playFireEffect();
+    const float width = body->getContentSize().width;
+    EnemyArt::flash(this, "enemy_10_fire.png", {width / 2 + 10, -8});
+    EnemyArt::flash(this, "enemy_10_fire.png", {width / 2 + 18, -8});
+}

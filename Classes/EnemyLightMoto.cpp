@@ -1,0 +1,33 @@
+#include "EnemyLightMoto.h"
+
+#include "EnemyArt.h"
+
+EnemyLightMoto* EnemyLightMoto::create(int id)
+{
+    auto* enemy = new EnemyLightMoto(id);
+    if (!enemy->init()) {
+        enemy->release();
+        return nullptr;
+    }
+    enemy->autorelease();
+    return enemy;
+}
+
+EnemyLightMoto::EnemyLightMoto(int id) : EnemyGround(id) { resId = 4; }
+
+bool EnemyLightMoto::init()
+{
+    if (!EnemyGround::init())
+        return false;
+    buildBody(false);
+    const engine::Size size = getContentSize();
+    addShadow({size.width / 2 + 5, size.height / 2 - 5});
+    return true;
+}
+
+void EnemyLightMoto::playFireEffect()
+{
+    EnemyGround::playFireEffect();
+    const float width = body->getContentSize().width;
+    EnemyArt::flash(body.get(), "enemy_7_fire.png", {width * 4 / 9 - 8, -13});
+}

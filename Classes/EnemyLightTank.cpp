@@ -1,0 +1,33 @@
+#include "EnemyLightTank.h"
+
+#include "EnemyArt.h"
+
+EnemyLightTank* EnemyLightTank::create(int id)
+{
+    auto* enemy = new EnemyLightTank(id);
+    if (!enemy->init()) {
+        enemy->release();
+        return nullptr;
+    }
+    enemy->autorelease();
+    return enemy;
+}
+
+EnemyLightTank::EnemyLightTank(int id) : EnemyGround(id) {}
+
+bool EnemyLightTank::init()
+{
+    if (!EnemyGround::init())
+        return false;
+    buildBody(false);
+    const engine::Size size = getContentSize();
+    addShadow({size.width / 2 + 5, size.height / 2 - 5});
+    return true;
+}
+
+void EnemyLightTank::playFireEffect()
+{
+    EnemyGround::playFireEffect();
+    const float width = body->getContentSize().width;
+    EnemyArt::flash(body.get(), "enemy_8_fire.png", {width / 2, -20});
+}
