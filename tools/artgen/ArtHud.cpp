@@ -189,10 +189,12 @@ void addHudArt(Registry& r)
     // Skills.
     const char* skillNames[] = {"BARRAGE", "FREEZE", "NUKE"};
     for (int n = 1; n <= 3; ++n) {
-        r.frame(sheets::skills, "skillbg_" + id(n) + ".png", 160, 160, [](Paint& p) {
-            p.ring(80, 80, 72, 10, palette::red, 0.9);
-            p.line({80, 20}, {80, 140}, 2, palette::red.withAlpha(0.7));
-            p.line({20, 80}, {140, 80}, 2, palette::red.withAlpha(0.7));
+        const Color tint = n == 1 ? palette::red : n == 2 ? palette::ice : rgb(0x9cff6a);
+        r.frame(sheets::skills, "skillbg_" + id(n) + ".png", 160, 160, [tint](Paint& p) {
+            p.flatEllipse(80, 80, 72, 72, tint.withAlpha(0.15));
+            p.ring(80, 80, 72, 10, tint, 0.9);
+            p.line({80, 20}, {80, 140}, 2, tint.withAlpha(0.7));
+            p.line({20, 80}, {140, 80}, 2, tint.withAlpha(0.7));
         });
         std::string name = skillNames[n - 1];
         r.frame(sheets::skills, "skilltextname" + id(n) + ".png", 240, 60,
