@@ -143,18 +143,19 @@ void laserFort(Paint& p, int level)
 
 void pulseFort(Paint& p, int level)
 {
+    // The pulses leave from (w / 2 - 6, h / 2 - 6) in the game's y-up space.
     const double c = cell / 2.0;
     p.shadowBox(6, 8, cell - 8, cell - 8, 10, 0.3);
     p.box(4, 4, cell - 8, cell - 8, 10, armour, 2);
     for (int i = 0; i < 4; ++i) {
         p.save();
-        p.translate(c - 6, c - 6);
+        p.translate(c - 6, c + 6);
         p.rotate(90 * i);
         p.barrel(0, 0, -22 - level * 2, 6 + level, palette::darkSteel);
         p.restore();
     }
-    p.circle(c - 6, c - 6, 11 + level, palette::steel, 1.8);
-    p.circle(c - 6, c - 6, 5, palette::electric, 1);
+    p.circle(c - 6, c + 6, 11 + level, palette::steel, 1.8);
+    p.circle(c - 6, c + 6, 5, palette::electric, 1);
     rivets(p, c, c, 30, level);
 }
 
