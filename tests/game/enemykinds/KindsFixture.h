@@ -28,6 +28,17 @@ struct Record {
     int gold = 10;
 };
 
+/// A new enemy of `id` from the game's table, held by the test.
+template <class Kind = Enemy>
+engine::RefPtr<Kind> make(int id)
+{
+    Enemy* enemy = Enemys::create(id);
+    EXPECT_NE(enemy, nullptr) << "id " << id;
+    auto* kind = dynamic_cast<Kind*>(enemy);
+    EXPECT_NE(kind, nullptr) << "id " << id;
+    return engine::RefPtr<Kind>(kind);
+}
+
 class KindsTest : public battle_test::BattleTest {
 protected:
     void SetUp() override
@@ -45,17 +56,6 @@ protected:
         writePlist(root / "package" / "data" / ("enemy_" + std::to_string(id) + ".xml"),
                    {{"hp", r.hp}, {"freq", r.freq}, {"atk", r.atk}, {"raduis", r.raduis}, {"atkRaduis", r.atkRaduis},
                     {"speed", r.speed}, {"gold", r.gold}});
-    }
-
-    /// A new enemy of `id` from the game's table, held by the test.
-    template <class Kind = Enemy>
-    static engine::RefPtr<Kind> make(int id)
-    {
-        Enemy* enemy = Enemys::create(id);
-        EXPECT_NE(enemy, nullptr) << "id " << id;
-        auto* kind = dynamic_cast<Kind*>(enemy);
-        EXPECT_NE(kind, nullptr) << "id " << id;
-        return engine::RefPtr<Kind>(kind);
     }
 
     static MapGrid* cell(int index) { return board()->getGridByIndex(index); }
