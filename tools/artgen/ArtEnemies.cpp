@@ -104,7 +104,15 @@ void moto(Paint& p, double cx, double cy, int step)
     p.circle(cx, cy - 1, 5, uniform.shade(0.8), 1.2);
 }
 
-void copter(Paint& p, double cx, double cy, double s, int kind)
+/// Wing-tip lights that blink through the frames, so flying units are alive while they hover.
+void navLights(Paint& p, Point left, Point right, int step)
+{
+    const double on = step % 2 ? 1.0 : 0.35;
+    p.glow(left.x, left.y, 5, palette::red, on);
+    p.glow(right.x, right.y, 5, palette::green, 1.35 - on);
+}
+
+void copter(Paint& p, double cx, double cy, double s, int kind, int step)
 {
     Color body = kind == 3 ? hull.shade(0.85) : kind == 2 ? rgb(0x6f8a7a) : hull;
     p.box(cx - 4 * s, cy - 44 * s, 8 * s, 40 * s, 3 * s, body.shade(0.9), 1.5);
@@ -119,9 +127,10 @@ void copter(Paint& p, double cx, double cy, double s, int kind)
     p.ellipse(cx, cy + 4 * s, 14 * s, 24 * s, body, 1.8);
     p.ellipse(cx, cy + 16 * s, 8 * s, 8 * s, rgb(0xaed6e8), 1.2);
     p.star(cx, cy - 8 * s, 5 * s, 2.2 * s, mark);
+    navLights(p, {cx - 12 * s, cy - 46 * s}, {cx + 12 * s, cy - 46 * s}, step);
 }
 
-void plane(Paint& p, double cx, double cy, double span, double length, int engines, Color color)
+void plane(Paint& p, double cx, double cy, double span, double length, int engines, Color color, int step)
 {
     p.polygon({{cx, cy - length * 0.28}, {cx + span / 2, cy + length * 0.02}, {cx + span / 2, cy + length * 0.12},
                {cx, cy + length * 0.02}, {cx - span / 2, cy + length * 0.12}, {cx - span / 2, cy + length * 0.02}},
@@ -139,9 +148,10 @@ void plane(Paint& p, double cx, double cy, double span, double length, int engin
     p.ellipse(cx, cy + length * 0.33, span * 0.04, length * 0.08, rgb(0xaed6e8), 1);
     p.star(cx - span * 0.3, cy + length * 0.05, span * 0.04, span * 0.018, mark);
     p.star(cx + span * 0.3, cy + length * 0.05, span * 0.04, span * 0.018, mark);
+    navLights(p, {cx - span / 2, cy + length * 0.07}, {cx + span / 2, cy + length * 0.07}, step);
 }
 
-void airship(Paint& p, double cx, double cy, double s, bool armoured)
+void airship(Paint& p, double cx, double cy, double s, bool armoured, int step)
 {
     Color skin = armoured ? rgb(0x8a8070) : rgb(0xa8a090);
     p.polygon({{cx, cy - 50 * s}, {cx + 22 * s, cy - 64 * s}, {cx - 22 * s, cy - 64 * s}}, skin.shade(0.85), 1.5);
@@ -155,6 +165,7 @@ void airship(Paint& p, double cx, double cy, double s, bool armoured)
         p.barrel(cx + 18 * s, cy, cy + 30 * s, 4 * s, palette::darkSteel);
     }
     p.star(cx, cy - 26 * s, 6 * s, 2.6 * s, mark);
+    navLights(p, {cx - 30 * s, cy}, {cx + 30 * s, cy}, step);
 }
 
 void crateBody(Paint& p, double cx, double cy, double size, Color wood, Color badge)
@@ -179,13 +190,13 @@ void unit(Paint& p, int resId, int step)
     case 9: tank(p, cx, cy, 60, 66, 2, step, rgb(0x5f6670)); break;
     case 10: wheeled(p, cx, cy, 34, 52, 2, false, step); break;
     case 11: wheeled(p, cx, cy, 40, 60, 3, true, step); break;
-    case 12: copter(p, cx, cy, 1.2, 1); break;
-    case 13: copter(p, cx, cy, 1.35, 2); break;
-    case 14: copter(p, cx, cy, 1.5, 3); break;
-    case 15: plane(p, cx, cy, 80, 70, 1, rgb(0x8c96a0)); break;
-    case 16: plane(p, cx, cy, 150, 120, 4, rgb(0x7f8a78)); break;
-    case 18: airship(p, cx, cy, 1.0, false); break;
-    case 19: airship(p, cx, cy, 1.15, true); break;
+    case 12: copter(p, cx, cy, 1.2, 1, step); break;
+    case 13: copter(p, cx, cy, 1.35, 2, step); break;
+    case 14: copter(p, cx, cy, 1.5, 3, step); break;
+    case 15: plane(p, cx, cy, 80, 70, 1, rgb(0x8c96a0), step); break;
+    case 16: plane(p, cx, cy, 150, 120, 4, rgb(0x7f8a78), step); break;
+    case 18: airship(p, cx, cy, 1.0, false, step); break;
+    case 19: airship(p, cx, cy, 1.15, true, step); break;
     case 38: crateBody(p, cx, cy, 40, rgb(0xa97c48), palette::gold); break;
     case 43: crateBody(p, cx, cy, 44, rgb(0x8a4a3a), palette::fire); break;
     case 44: crateBody(p, cx, cy, 44, rgb(0x4a7a4a), palette::white); break;
