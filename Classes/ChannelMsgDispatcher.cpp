@@ -2,6 +2,7 @@
 
 #include "Channel.h"
 #include "GameEvent.h"
+#include "MapBoard.h"
 #include "UIGlobal.h"
 #include "UserData.h"
 
@@ -28,6 +29,8 @@ void grantUnlock(std::intptr_t value)
         // In a battle the board takes the gun into its current slot; the bar outside refreshes itself.
         if (!UIGlobal::boardView)
             GameEvent::dispatch(GameEvent::Refresh_BottomView, static_cast<int>(value));
+        else if (MapBoard* board = MapBoard::getInstance())
+            board->setValidGuns(id);
     } else if (kind == 2 && isLocked(user->getForts(), id)) {
         user->addForts(id);
         user->equipForts(1, id);

@@ -1,10 +1,21 @@
 #include "Guns.h"
 
-#include "Gun.h"
+#include "GunGrenade.h"
+#include "GunLaser.h"
+#include "GunMissile.h"
+#include "GunParticle.h"
+#include "GunSonic.h"
+#include "GunTriple.h"
 
 Gun* Guns::create(int id)
 {
-    if (id < 1 || id > kMaxId)
-        return nullptr;
-    return Gun::create(id);
+    switch (id) {
+    case GunTriple::kId: return GunTriple::create();
+    case GunGrenade::kId: return GunGrenade::create();
+    case GunSonic::kId: return GunSonic::create();
+    case GunMissile::kId: return GunMissile::create();
+    case GunLaser::kId: return GunLaser::create();
+    case GunParticle::kId: return GunParticle::create();
+    default: return nullptr;
+    }
 }

@@ -81,6 +81,17 @@ public:
     /// Replaces the current gun with a new one of `gunId`, placed but not firing.
     void setGun(int gunId);
     Gun* getGun() const { return gun.get(); }
+    // Gun slots (MapBoardGuns.cpp). A new gun fires at once when the battle runs and the board is not
+    // paused.
+    /// The gun of the next non-empty slot, wrapping from the last slot to the first.
+    void setNextGun();
+    /// The gun of the previous non-empty slot, wrapping from the first slot to the last.
+    void setPrevGun();
+    /// The gun of slot `index`; nothing for an empty slot or an index outside 0 .. 2. The current index
+    /// stays as it is.
+    void setGunByIndex(int index);
+    /// Puts `gunId` into the current slot and shows it; an id no gun has is refused.
+    void setValidGuns(int gunId);
 
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);

@@ -409,7 +409,13 @@ TEST_F(EnemyTest, ExplosionSoundPlaysAtMostOncePerSecond)
     openBattle({{0, 1000, 2, {1}}});
     addFrames("effect_die_xpl_", 3);
     board()->start();
-    auto bombs = [] { return audioCalls("playEffect").size(); };
+    // Only explosions: the gun fires (and sounds) on its own rhythm once the board has started.
+    auto bombs = [] {
+        const std::vector<std::string> effects = audioCalls("playEffect");
+        return static_cast<std::size_t>(std::count_if(effects.begin(), effects.end(), [](const std::string& call) {
+            return call.find(SoundMgr::fileOf(SoundBomb)) != std::string::npos;
+        }));
+    };
     enemyOf(1)->hurt(1000);
     enemyOf(1)->hurt(1000);
     EXPECT_EQ(bombs(), 1u);
