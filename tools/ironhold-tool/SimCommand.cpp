@@ -84,7 +84,12 @@ int run(const std::vector<std::string>& args)
         return 2;
     }
     engine::MissingAssets::clear();
-    const std::string packageDir = options->packageDir.empty() ? defaultPackageDir() : options->packageDir;
+    // Absolute, so that nothing depends on where the package root is joined to a name.
+    std::error_code ec;
+    const std::string packageDir =
+        std::filesystem::absolute(options->packageDir.empty() ? defaultPackageDir() : options->packageDir, ec)
+            .lexically_normal()
+            .string();
     const int exitCode = options->all ? runAll(*options, packageDir) : report(sim::runBattle(*options, packageDir));
     std::fprintf(stderr, "%s\n", engine::MissingAssets::report().c_str());
     std::fflush(stdout);

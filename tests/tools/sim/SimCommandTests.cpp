@@ -1,0 +1,309 @@
+// Runs the built ironhold-tool on the built package, as a player of the tool would.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        found.push_back(line);
+    return found;
+}
+
+class SimCommandTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "ironhold-simtest-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    /// ironhold-tool sim ARGS... on the built package.
+    ToolRun sim(const std::vector<std::string>& args, bool withPackage = true) const
+    {
+        std::string command = std::string("'") + IRONHOLD_BINARY_DIR + "/bin/ironhold-tool' sim";
+        for (const std::string& arg : args)
+            command += " '" + arg + "'";
+        if (withPackage)
+            command += std::string(" --package '") + IRONHOLD_PACKAGE_DIR + "'";
+        const fs::path out = dir / "stdout.txt";
+        const fs::path err = dir / "stderr.txt";
+        command += " >'" + out.string() + "' 2>'" + err.string() + "'";
+        ToolRun run;
+        const int status = std::system(command.c_str());
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = readFile(out);
+        run.err = readFile(err);
+        return run;
+    }
+
+    static json resultOf(const ToolRun& run)
+    {
+        const std::vector<std::string> out = lines(run.out);
+        EXPECT_EQ(out.size(), 1u) << run.out;
+        return out.empty() ? json() : json::parse(out.back());
+    }
+
+    static std::vector<json> events(const fs::path& trace)
+    {
+        std::vector<json> found;
+        for (const std::string& line : lines(readFile(trace)))
+            found.push_back(json::parse(line));
+        return found;
+    }
+
+    /// A map file of walkable cells and the given teams (wave, delay, lane, ids).
+    fs::path writeMap(const std::string& name, const std::vector<std::vector<int>>& teams) const
+    {
+        std::vector<std::int32_t> words{1};
+        words.insert(words.end(), 80, 1);
+        for (const std::vector<int>& team : teams) {
+            words.insert(words.end(), team.begin(), team.end());
+            words.insert(words.end(), 13 - team.size(), 0);
+        }
+        const fs::path path = dir / name;
+        std::ofstream file(path, std::ios::binary);
+        for (std::int32_t word : words)
+            for (int shift = 0; shift < 32; shift += 8)
+                file.put(static_cast<char>(static_cast<std::uint32_t>(word) >> shift));
+        return path;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(SimCommandTest, PrintsOneResultLineWithItsKeysInOrder)
+{
+    const ToolRun run = sim({"1-1", "--seed", "11"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json result = resultOf(run);
+    const std::vector<std::pair<std::string, json::value_t>> keys = {
+        {"stage", json::value_t::string},           {"seed", json::value_t::number_unsigned},
+        {"won", json::value_t::boolean},            {"stars", json::value_t::number_unsigned},
+        {"hp", json::value_t::number_unsigned},     {"maxHp", json::value_t::number_unsigned},
+        {"kills", json::value_t::number_unsigned},  {"counted", json::value_t::number_unsigned},
+        {"goldEarned", json::value_t::number_unsigned}, {"waves", json::value_t::number_unsigned},
+        {"battleSeconds", json::value_t::number_float}, {"wallMs", json::value_t::number_float},
+    };
+    // Keys in the printed order: compare the text, since the parsed object sorts them.
+    std::size_t at = 0;
+    for (const auto& [key, type] : keys) {
+        SCOPED_TRACE(key);
+        const std::size_t found = run.out.find("\"" + key + "\":", at);
+        ASSERT_NE(found, std::string::npos);
+        at = found;
+        ASSERT_TRUE(result.contains(key));
+        // Integers that are never negative parse as unsigned; 0 stars would too.
+        EXPECT_EQ(result[key].type(), type);
+    }
+    EXPECT_EQ(result.size(), keys.size());
+    EXPECT_EQ(result["stage"], "1-1");
+    EXPECT_EQ(result["seed"], 11);
+    EXPECT_EQ(result["maxHp"], 1000); // a new player's wall
+    EXPECT_LE(result["hp"].get<int>(), 1000);
+    EXPECT_LE(result["kills"].get<int>(), result["counted"].get<int>());
+    EXPECT_NE(run.err.find("missing assets:"), std::string::npos);
+}
+
+TEST_F(SimCommandTest, TheSameSeedGivesTheSameTrace)
+{
+    const fs::path first = dir / "first.jsonl";
+    const fs::path second = dir / "second.jsonl";
+    const ToolRun a = sim({"2-6", "--seed", "5", "--trace", first.string(), "--max-seconds", "240"});
+    const ToolRun b = sim({"2-6", "--seed", "5", "--trace", second.string(), "--max-seconds", "240"});
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    const std::string trace = readFile(first);
+    EXPECT_FALSE(trace.empty());
+    EXPECT_EQ(readFile(second), trace);
+    json left = resultOf(a);
+    json right = resultOf(b);
+    left.erase("wallMs");
+    right.erase("wallMs");
+    EXPECT_EQ(left, right);
+}
+
+TEST_F(SimCommandTest, StagesRunToTheirEndAndTheTraceAddsUp)
+{
+    for (const std::string stage : {"1-1", "2-6"}) {
+        SCOPED_TRACE(stage);
+        const fs::path tracePath = dir / (stage + ".jsonl");
+        const ToolRun run = sim({stage, "--trace", tracePath.string()});
+        // The tool fails a battle that leaves engine objects alive; sanitizer builds abort on a fault.
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err.find("live refs"), std::string::npos) << run.err;
+        const json result = resultOf(run);
+        EXPECT_LT(result["battleSeconds"].get<double>(), 1800.0);
+        const std::vector<json> trace = events(tracePath);
+        ASSERT_FALSE(trace.empty());
+
+        std::set<int> spawned;
+        std::set<int> ended;
+        int kills = 0;
+        int killGold = 0;
+        int lastTick = 0;
+        int lastWave = 0;
+        int hp = result["maxHp"];
+        for (const json& event : trace) {
+            const int t = event["t"];
+            EXPECT_GE(t, lastTick) << event;
+            lastTick = t;
+            const std::string ev = event["ev"];
+            if (ev == "wave") {
+                EXPECT_EQ(event["n"], lastWave + 1) << event;
+                lastWave = event["n"];
+            } else if (ev == "spawn") {
+                EXPECT_TRUE(spawned.insert(event["id"].get<int>()).second) << event;
+                EXPECT_GE(event["cell"].get<int>(), -1);
+                EXPECT_LT(event["cell"].get<int>(), 96);
+            } else if (ev == "kill" || ev == "escape") {
+                EXPECT_EQ(spawned.count(event["id"].get<int>()), 1u) << event;
+                EXPECT_TRUE(ended.insert(event["id"].get<int>()).second) << event;
+                if (ev == "kill") {
+                    ++kills;
+                    killGold += event["gold"].get<int>();
+                }
+            } else if (ev == "baseHurt") {
+                EXPECT_GT(event["dmg"].get<int>(), 0);
+                hp = std::max(hp - event["dmg"].get<int>(), 0);
+                EXPECT_EQ(event["hp"], hp) << event;
+            } else if (ev == "build") {
+                EXPECT_GE(event["fort"].get<int>(), 1);
+            } else {
+                EXPECT_EQ(ev, "end");
+            }
+        }
+        const json& end = trace.back();
+        EXPECT_EQ(end["ev"], "end");
+        EXPECT_EQ(end["won"], result["won"]);
+        EXPECT_EQ(end["stars"], result["stars"]);
+        EXPECT_EQ(result["waves"], lastWave);
+        EXPECT_EQ(result["hp"], hp);
+        EXPECT_EQ(result["kills"], kills);
+        // On top of the kills, a first win pays a bonus.
+        EXPECT_GE(result["goldEarned"].get<int>(), killGold);
+    }
+}
+
+TEST_F(SimCommandTest, AGivenMapReplacesTheStagesOwn)
+{
+    const fs::path map = writeMap("one-wave.dat", {{0, 0, 2, 1}, {0, 20, 1, 2}});
+    const fs::path tracePath = dir / "trace.jsonl";
+    const ToolRun run = sim({"2-6", "--map", map.string(), "--trace", tracePath.string(), "--bot", "none"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json result = resultOf(run);
+    EXPECT_EQ(result["stage"], "2-6");
+    EXPECT_EQ(result["waves"], 1);
+    for (const json& event : events(tracePath))
+        EXPECT_NE(event["ev"], "build") << "the none bot builds nothing";
+}
+
+TEST_F(SimCommandTest, ScreenshotsAreBoardPicturesAtTheDesignSize)
+{
+    const fs::path early = dir / "early.png";
+    const fs::path late = dir / "late.png";
+    const ToolRun run = sim({"1-1", "--screenshot", "5:" + early.string(), "--screenshot", "100000:" + late.string(),
+                         "--max-seconds", "10"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const fs::path& png : {early, late}) {
+        SCOPED_TRACE(png.string());
+        const std::string bytes = readFile(png);
+        ASSERT_GT(bytes.size(), 24u);
+        EXPECT_EQ(bytes.substr(1, 3), "PNG");
+        auto word = [&bytes](std::size_t at) {
+            return (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 24) |
+                   (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+                   (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+                   static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
+        };
+        EXPECT_EQ(word(16), 640u);
+        EXPECT_EQ(word(20), 1136u);
+    }
+}
+
+TEST_F(SimCommandTest, AllRunsEveryShippedStageAndSumsUp)
+{
+    const ToolRun run = sim({"--all", "--max-seconds", "30"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> out = lines(run.out);
+    std::size_t shipped = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(IRONHOLD_PACKAGE_DIR) / "data"))
+        shipped += entry.path().filename().string().rfind("map_", 0) == 0 ? 1 : 0;
+    ASSERT_EQ(out.size(), shipped + 1);
+    const json summary = json::parse(out.back());
+    EXPECT_EQ(summary["stages"], shipped);
+    std::set<std::string> stages;
+    for (std::size_t i = 0; i + 1 < out.size(); ++i)
+        stages.insert(json::parse(out[i])["stage"].get<std::string>());
+    EXPECT_EQ(stages.size(), shipped);
+    EXPECT_EQ(stages.count("1-1"), 1u);
+}
+
+TEST_F(SimCommandTest, BadInputExitsWithTwoAndSaysWhy)
+{
+    const fs::path shortMap = dir / "short.dat";
+    std::ofstream(shortMap) << "tiny";
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"9-9"}, "unknown stage 9-9"},
+        {{"3-1"}, "unknown stage 3-1"},
+        {{"1-1", "--bot", "clever"}, "--bot wants none or basic"},
+        {{"1-1", "--seed", "many"}, "--seed"},
+        {{"1-1", "--frobnicate"}, "unknown option --frobnicate"},
+        {{"1-1", "--profile", (dir / "nobody.xml").string()}, "cannot read the profile"},
+        {{"1-1", "--map", shortMap.string()}, "too short"},
+        {{"1-1", "--trace", (dir / "no" / "such" / "folder.jsonl").string()}, "cannot write the trace file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const ToolRun run = sim(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+    const ToolRun noPackage = sim({"1-1", "--package", (dir / "nothing").string()}, false);
+    EXPECT_EQ(noPackage.exitCode, 2);
+    EXPECT_NE(noPackage.err.find("no game package"), std::string::npos) << noPackage.err;
+}
+
+} // namespace
