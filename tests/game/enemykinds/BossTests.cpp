@@ -1,0 +1,183 @@
+#include "KindsFixture.h"
+
+#include "EnemyBoss.h"
+#include "EnemyBossPart.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <string>
+
+namespace kinds_test {
+namespace {
+
+class BossTest : public KindsTest {
+protected:
+    /// Boss 21 (three parts) with `partHp` per part.
+    void writeBoss(int partHp, int speed, int freq) const
+    {
+        Record r;
+        r.hp = partHp;
+        r.speed = speed;
+        r.freq = freq;
+        r.gold = 500;
+        writeEnemy(21, r);
+    }
+
+    /// The explosion sheet, so that the bursts and the crash take their time.
+    void writeExplosionSheet() const
+    {
+        addImageFile("res/effect_die_xpl.png");
+        engine::ValueMap frames;
+        for (int i = 1; i <= 8; ++i)
+            frames["effect_die_xpl_" + std::to_string(i) + ".png"] = engine::ValueMap{
+                {"frame", "{{0,0},{4,4}}"}, {"offset", "{0,0}"}, {"rotated", false}, {"sourceSize", "{4,4}"}};
+        writePlist(root / "package" / "res" / "effect_die_xpl.plist",
+                   {{"frames", frames},
+                    {"metadata", engine::ValueMap{{"format", 2}, {"textureFileName", "effect_die_xpl.png"}}}});
+    }
+
+    static void killParts(EnemyBoss* boss)
+    {
+        const engine::Vector<EnemyBossPart*> parts(boss->getParts());
+        for (EnemyBossPart* part : parts)
+            part->hurt(part->hp);
+    }
+};
+
+std::size_t countOf(int id)
+{
+    const auto& enemies = MapBoard::getInstance()->enemies;
+    return static_cast<std::size_t>(
+        std::count_if(enemies.begin(), enemies.end(), [id](const Enemy* e) { return e->id == id; }));
+}
+
+TEST_F(BossTest, DestroyingEveryPartPaysTheBossOnceAndThePartsNothing)
+{
+    writeBoss(50, 10, 6);
+    openBattle({});
+    auto boss = make<EnemyBoss>(21);
+    boss->start(0, Down);
+    ASSERT_EQ(boss->getParts().size(), 3u);
+    EXPECT_EQ(boss->maxHp, 150);
+    EXPECT_EQ(boss->total, 150);
+    EXPECT_TRUE(board()->isLocked());
+    EXPECT_FALSE(board()->enemies.contains(boss.get())) << "only its parts are targets";
+
+    UserData* profile = UserData::getInstance();
+    const int gold = profile->getGold();
+    const engine::Vector<EnemyBossPart*> parts(boss->getParts());
+    EXPECT_FALSE(parts.at(0)->hurt(20));
+    EXPECT_EQ(boss->total, 130);
+    EXPECT_TRUE(parts.at(0)->hurt(30));
+    EXPECT_TRUE(parts.at(0)->hurt(30)) << "a fallen part stays fallen";
+    EXPECT_EQ(boss->total, 100);
+    EXPECT_EQ(boss->getParts().size(), 2u);
+    EXPECT_EQ(parts.at(0)->getParent(), nullptr);
+    EXPECT_EQ(profile->getGold(), gold) << "parts pay nothing";
+    parts.at(1)->hurt(50);
+    parts.at(2)->hurt(50);
+    EXPECT_EQ(profile->getGold() - gold, 500);
+    EXPECT_EQ(board()->killCount, 1);
+    ticks(100);
+    EXPECT_EQ(profile->getGold() - gold, 500) << "once";
+    EXPECT_EQ(boss->getParent(), nullptr);
+    EXPECT_FALSE(board()->isLocked());
+}
+
+TEST_F(BossTest, PartsFireFromTheStartAndIgnoreSlowsAndBurns)
+{
+    writeBoss(1000, 10, 60);
+    openBattle({});
+    auto boss = make<EnemyBoss>(21);
+    boss->start(0, Down);
+    ticks(9);
+    EXPECT_EQ(countOf(20) + countOf(39), 0u);
+    ticks(2);
+    EXPECT_EQ(countOf(20), 2u) << "one rocket from each gun after the first second";
+    EXPECT_EQ(countOf(39), 5u) << "a fan of shells";
+    EnemyBossPart* part = boss->getParts().at(0);
+    part->addBuff(Buff::Slow, 20, 1, 0);
+    part->addBuff(Buff::Hurt, 0, 1, 300);
+    ticks(5);
+    EXPECT_EQ(part->speed, 10);
+    EXPECT_EQ(part->hp, 1000);
+    EXPECT_EQ(boss->getNumberOfRunningActions(), 1u) << "still descending";
+}
+
+TEST_F(BossTest, VictoryWaitsUntilTheBossHasCrashed)
+{
+    writeBoss(50, 10, 1);
+    writeExplosionSheet();
+    openBattle({{0, 0, 2, {21}}});
+    engine::LogCapture log;
+    board()->start();
+    ticks(1);
+    ASSERT_TRUE(board()->isLocked());
+    EnemyBoss* boss = nullptr;
+    for (Enemy* enemy : board()->enemies)
+        if (auto* part = dynamic_cast<EnemyBossPart*>(enemy))
+            boss = part->getBoss();
+    ASSERT_NE(boss, nullptr);
+    engine::RefPtr<EnemyBoss> held(boss);
+    ticks(30);
+    killParts(boss);
+    EXPECT_TRUE(boss->isDead);
+    int lockedTicks = 0;
+    for (int i = 0; i < 400 && !hud()->battleEnded; ++i) {
+        if (board()->isLocked()) {
+            ++lockedTicks;
+            EXPECT_NE(boss->getParent(), nullptr) << "the lock goes with the wreck";
+            EXPECT_FALSE(hud()->battleEnded) << "no victory while the boss crashes";
+        }
+        ticks(1);
+    }
+    EXPECT_GE(lockedTicks, 8) << "eight bursts, then the crash";
+    EXPECT_TRUE(hud()->battleEnded);
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "show game win"), 1);
+    EXPECT_EQ(boss->getParent(), nullptr);
+}
+
+TEST_F(BossTest, BossReachingTheBottomLosesTheBattleAtFullHitPoints)
+{
+    writeBoss(50, 400, 0);
+    openBattle({{0, 0, 2, {21}}});
+    engine::LogCapture log;
+    board()->start();
+    ticks(1);
+    ASSERT_TRUE(board()->isLocked());
+    ticksUntil([&] { return !board()->isLocked(); }, 100);
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "game over"), 1);
+    EXPECT_EQ(board()->hp, board()->maxHp);
+    ticks(50);
+    EXPECT_FALSE(hud()->battleEnded) << "no victory after a boss got through";
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "show game win"), 0);
+    for (Enemy* enemy : board()->enemies)
+        EXPECT_TRUE(enemy->isDead) << "its parts are no targets any more";
+}
+
+TEST_F(BossTest, EveryBossLaysOutItsParts)
+{
+    struct Case {
+        int id;
+        std::size_t parts;
+    };
+    for (const Case c : {Case{21, 3}, Case{23, 3}, Case{25, 5}, Case{27, 5}, Case{29, 6}}) {
+        SCOPED_TRACE("boss " + std::to_string(c.id));
+        openBattle({});
+        auto boss = make<EnemyBoss>(c.id);
+        boss->start(0, Down);
+        EXPECT_EQ(boss->getParts().size(), c.parts);
+        EXPECT_EQ(boss->getPosition(), engine::Vec2(300, 1249));
+        EXPECT_EQ(boss->target, engine::Vec2(300, 113));
+        std::size_t fans = 0;
+        for (EnemyBossPart* part : boss->getParts())
+            fans += part->offsets.size() == 5 ? 1 : 0;
+        EXPECT_EQ(fans, c.parts - 2) << "all but the two guns throw a fan";
+        EXPECT_EQ(boss->getParts().at(0)->brokenRes, "boss_debris_2.png");
+        EXPECT_EQ(boss->getParts().at(1)->brokenRes, "boss_debris_1.png");
+    }
+}
+
+} // namespace
+} // namespace kinds_test
