@@ -365,13 +365,15 @@ void Paint::explosion(double cx, double cy, double r, double t, std::uint32_t se
     }
     double fire = t < 0.3 ? t / 0.3 : 1 - clamp01((t - 0.3) / 0.5);
     double fr = r * (0.35 + 0.55 * std::sqrt(clamp01(t / 0.45)));
-    if (fire > 0) {
-        cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, fr);
+    // A few overlapping balls of fire make a ragged blast rather than a disc.
+    for (int i = 0; fire > 0 && i < 7; ++i) {
+        double a = 2 * pi * i / 6 + random.range(-0.4, 0.4), d = i == 6 ? 0 : fr * random.range(0.3, 0.45);
+        double bx = cx + std::cos(a) * d, by = cy + std::sin(a) * d, br = fr * (i == 6 ? 0.75 : random.range(0.45, 0.6));
+        cairo_pattern_t* p = cairo_pattern_create_radial(bx, by, 0, bx, by, br);
         addStop(p, 0, palette::flameCore.withAlpha(fire));
-        addStop(p, 0.45, palette::fire.withAlpha(fire));
-        addStop(p, 0.8, palette::enemyRed.withAlpha(fire * 0.7));
+        addStop(p, 0.5, palette::fire.withAlpha(fire * 0.9));
         addStop(p, 1, palette::enemyRed.withAlpha(0));
-        ellipsePath(_cr, cx, cy, fr, fr);
+        ellipsePath(_cr, bx, by, br, br);
         cairo_set_source(_cr, p);
         cairo_fill(_cr);
         cairo_pattern_destroy(p);
