@@ -208,7 +208,7 @@ void barrel(Paint& p, int type, int level)
 }
 
 /// The heat and frost rings: at full scale about the reach of those forts (120 to 140 points).
-void heatRing(Paint& p, Color color)
+void auraRing(Paint& p, Color color)
 {
     p.glow(128, 128, 126, color, 0.25);
     p.ring(128, 128, 118, 22, color);
@@ -280,8 +280,8 @@ void addFortArt(Registry& r)
         p.glow(12, 46, 12, palette::fire);
         p.flame(12, 56, 16, -52, 1);
     });
-    r.frame(sheets::fortEffects, "fort_2_fire.png", 256, 256, [](Paint& p) { heatRing(p, palette::fire); });
-    r.frame(sheets::fortEffects, "fort_4_fire.png", 256, 256, [](Paint& p) { heatRing(p, palette::ice); });
+    r.frame(sheets::fortEffects, "fort_2_fire.png", 256, 256, [](Paint& p) { auraRing(p, palette::fire); });
+    r.frame(sheets::fortEffects, "fort_4_fire.png", 256, 256, [](Paint& p) { auraRing(p, palette::ice); });
     r.frame(sheets::fortEffects, "fort_5_hit.png", 44, 44, [](Paint& p) { p.glow(22, 22, 22, palette::laser); });
     r.sequence(sheets::fortEffects, "fort_5_fire_", 8, 40, 40, [](Paint& p, int i, int count) {
         p.glow(20, 20, 10 + 6 * std::sin(pi * i / count), palette::laser, 0.8);
