@@ -86,11 +86,19 @@ void wheeled(Paint& p, double cx, double cy, double w, double l, int axles, bool
         p.barrel(cx, cy, cy + l * 0.6, 4, hull.shade(0.8));
         p.circle(cx, cy - 2, w * 0.26, hull.shade(1.05), 1.5);
     } else {
-        p.box(cx - w / 2 + 5, cy + l * 0.12, w - 10, 7, 2, rgb(0xaed6e8), 1.2);
-        p.barrel(cx, cy - 4, cy + l * 0.42, 3, palette::darkSteel);
-        p.circle(cx, cy - 6, 5, uniform, 1.2);
+        // An open jeep: hood in front, windscreen, two crew, a gunner behind and the spare wheel.
+        p.box(cx - w / 2 + 4, cy + l * 0.14, w - 8, l * 0.32, 4, hull.shade(1.1), 1.2);
+        for (double x : {cx - 4, cx, cx + 4})
+            p.line({x, cy + l * 0.3}, {x, cy + l * 0.42}, 1, hull.shade(0.7));
+        p.box(cx - w / 2 + 3, cy + l * 0.08, w - 6, 4, 1.5, rgb(0xaed6e8), 1);
+        p.circle(cx - w * 0.2, cy - l * 0.02, 4.5, uniform.shade(0.8), 1.2);
+        p.circle(cx + w * 0.2, cy - l * 0.02, 4.5, uniform.shade(0.8), 1.2);
+        p.barrel(cx, cy - l * 0.22, cy + l * 0.12, 2.6, palette::darkSteel);
+        p.circle(cx, cy - l * 0.24, 5, uniform.shade(0.8), 1.2);
+        p.circle(cx, cy - l / 2 + 2, 5, rgb(0x2e2e2b), 1.2);
     }
-    p.box(cx - 3, cy - l / 2 + 4, 6, 6, 1, mark, 0.8);
+    if (turret)
+        p.box(cx - 3, cy - l / 2 + 4, 6, 6, 1, mark, 0.8);
 }
 
 void moto(Paint& p, double cx, double cy, int step)
