@@ -31,7 +31,6 @@ const char* const abilityDescs[] = {"Shells rain on the chosen spot", "Freezes e
 const char* const skillExplains[] = {"Tap the board to call a barrage", "Tap to freeze the enemies",
                                      "Tap to drop the nuclear bomb"};
 
-const Color ink = rgb(0x3a2a1a);
 const Color paper = rgb(0xf4ecd8);
 
 void caption(Paint& p, const std::string& text, Color color)
@@ -39,9 +38,10 @@ void caption(Paint& p, const std::string& text, Color color)
     p.text(text, p.cx(), p.cy(), p.height() * 0.7, color, p.width() - 6.0, true, std::max(1.5, p.height() / 16.0));
 }
 
+/// Body text sits on dark windows and light rows alike: cream with a dark edge reads on both.
 void plainText(Paint& p, const std::string& text)
 {
-    p.text(text, p.cx(), p.cy(), p.height() * 0.55, ink, p.width() - 6.0, true, 0);
+    p.text(text, p.cx(), p.cy(), p.height() * 0.55, paper, p.width() - 6.0, true, 1);
 }
 
 void abilityIcon(Paint& p, int ability)
