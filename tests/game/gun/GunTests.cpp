@@ -170,6 +170,53 @@ TEST_F(GunTest, TripleShotsLeaveTheThreeMuzzlesAlongTheAimFasterInADoubleAttack)
     EXPECT_FLOAT_EQ(shotsOf<Bullet>().back()->getScale(), 1.3f);
 }
 
+TEST_F(GunTest, ShotsTakeTheGunsValuesEnlargedDuringADoubleAttack)
+{
+    for (int id : {2, 3, 6})
+        writeGunRecord(id, {.freq = 60, .atk1 = 30, .xplRaduis = 25});
+    struct Shot {
+        int atk;
+        int hitRadius;
+        int speed;
+        int splash;
+        float scale;
+    };
+    struct Case {
+        int id;
+        Shot normal;
+        Shot doubled;
+    };
+    const Case cases[] = {
+        {2, {30, 40, 2000, 25, 1.0f}, {60, 120, 2000, 50, 1.3f}},
+        {3, {30, 55, 1500, 0, 1.0f}, {60, 55, 3000, 0, 1.3f}},
+        {6, {30, 45, 1500, 0, 1.0f}, {60, 45, 1500, 0, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        for (bool doubled : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "gun " << c.id << (doubled ? " doubled" : ""));
+            MapBoard* board = startBattleWith({c.id, 0, 0});
+            raiseGunLevel(c.id, 1);
+            board->setGun(c.id);
+            if (doubled)
+                board->doubleAtkTicks = 60;
+            board->getGun()->fire(0);
+            run(0.3f);
+            ASSERT_EQ(board->bullets.size(), 1u);
+            const BulletBase* shot = board->bullets.at(0);
+            const Shot& want = doubled ? c.doubled : c.normal;
+            EXPECT_EQ(shot->getAtk(), want.atk);
+            EXPECT_EQ(shot->getHitRadius(), want.hitRadius);
+            EXPECT_EQ(shot->getSpeed(), want.speed);
+            EXPECT_EQ(shot->getSplashRadius(), want.splash);
+            EXPECT_FLOAT_EQ(shot->getScale(), want.scale);
+            TearDown();
+            SetUp();
+            for (int id : {2, 3, 6})
+                writeGunRecord(id, {.freq = 60, .atk1 = 30, .xplRaduis = 25});
+        }
+    }
+}
+
 TEST_F(GunTest, ShotsFollowTheGunsTurn)
 {
     MapBoard* board = startBattleWith({3, 0, 0});
@@ -240,9 +287,13 @@ TEST_F(GunTest, ASwitchedGunFiresAtOnceOnlyWhileTheBattleRunsUnpaused)
         SCOPED_TRACE(testing::Message() << c.started << c.paused);
         MapBoard* board = startBattleWith({1, 3, 0});
         board->started = c.started;
+        engine::RefPtr<Gun> old(board->getGun());
+        if (c.started)
+            old->start();
         if (c.paused)
             board->pauseBoard();
         board->setNextGun();
+        EXPECT_FALSE(old->isScheduled("fire")) << "the old gun's rhythm ends with it";
         EXPECT_EQ(board->getGun()->getId(), 3);
         EXPECT_EQ(board->getGun()->isStarted(), c.fires);
         if (c.paused) {
