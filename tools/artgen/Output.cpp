@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace artgen {
@@ -236,10 +237,34 @@ bool writeBitmapFont(const BitmapFontSpec& font, const std::filesystem::path& ro
     return writeText(fnt, o.str());
 }
 
+/// A picture needs a size, and a name may be given once per sheet (or once among the files), else
+/// one drawing would silently replace another.
+bool checkNames(const std::vector<Picture>& pictures, const std::string& where)
+{
+    std::set<std::string> seen;
+    for (const Picture& picture : pictures) {
+        if (picture.width <= 0 || picture.height <= 0) {
+            std::fprintf(stderr, "artgen: \"%s\" in %s has no size (%d x %d)\n", picture.name.c_str(), where.c_str(),
+                         picture.width, picture.height);
+            return false;
+        }
+        if (!seen.insert(picture.name).second) {
+            std::fprintf(stderr, "artgen: \"%s\" is drawn twice in %s\n", picture.name.c_str(), where.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool writeAll(const Registry& registry, const std::string& rootPath)
 {
+    if (!checkNames(registry.files(), "the files"))
+        return false;
+    for (const auto& [name, sheet] : registry.sheets())
+        if (!checkNames(sheet.frames, name))
+            return false;
     const std::filesystem::path root(rootPath);
     for (const Picture& picture : registry.files())
         if (!writeFile(picture, root))
