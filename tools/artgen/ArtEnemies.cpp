@@ -272,7 +272,7 @@ void deadSoldier(Paint& p, int facing, double s)
     static const double degrees[] = {180, 270, 0, 90};
     turned(p, degrees[facing - 1], [s](Paint& q) {
         double cx = q.cx(), cy = q.cy();
-        q.flatEllipse(cx, cy - 6 * s, 12 * s, 16 * s, rgb(0x6a2a20, 0.35));
+        q.flatEllipse(cx, cy - 6 * s, 14 * s, 18 * s, rgb(0x5a4a3a, 0.3));
         q.ellipse(cx - 5 * s, cy - 14 * s, 3.5 * s, 6 * s, uniform.shade(0.7), 1.2);
         q.ellipse(cx + 5 * s, cy - 14 * s, 3.5 * s, 6 * s, uniform.shade(0.7), 1.2);
         q.ellipse(cx, cy - 2 * s, 10 * s, 12 * s, uniform.shade(0.9), 1.4);
