@@ -5,6 +5,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <fstream>
@@ -23,6 +24,51 @@ std::uint8_t mulDiv255(unsigned a, unsigned b)
 {
     unsigned t = a * b + 128;
     return std::uint8_t((t + (t >> 8)) >> 8);
+}
+
+// The decoder builds each JPEG Huffman table in a 257-entry array without checking that the code
+// counts add up to at most 256, so a damaged table writes past it. Walks the segments the way the
+// decoder reads them (a byte past the end reads as 0) and refuses such a table.
+bool huffmanTablesFit(const std::uint8_t* data, std::size_t size)
+{
+    auto byteAt = [&](std::size_t i) -> std::size_t { return i < size ? data[i] : 0; };
+    std::size_t i = 2;
+    while (i + 1 < size) {
+        const std::size_t marker = data[i + 1];
+        if (data[i] != 0xFF || marker == 0xFF) {
+            ++i;  // scan data, or fill before a marker
+            continue;
+        }
+        if (marker == 0xD9)
+            return true;
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        const std::size_t end = i + 2 + (byteAt(i + 2) << 8 | byteAt(i + 3));
+        for (std::size_t table = i + 4; marker == 0xC4 && table < end;) {
+            std::size_t codes = 0;
+            for (std::size_t k = 1; k <= 16; ++k)
+                codes += byteAt(table + k);
+            if (codes > 256)
+                return false;
+            table += 17 + codes;
+        }
+        i = end;
+    }
+    return true;
+}
+
+// The decoder knows many more formats, and some of its readers overrun their buffers on damaged
+// files (16-bit netpbm, for one); the game ships only PNG and JPEG, so nothing else reaches it.
+bool safeToDecode(const std::uint8_t* data, std::size_t size)
+{
+    static constexpr std::uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr std::uint8_t jpeg[] = {0xFF, 0xD8, 0xFF};
+    auto startsWith = [&](const auto& signature) {
+        return size >= sizeof signature && std::equal(std::begin(signature), std::end(signature), data);
+    };
+    return startsWith(png) || (startsWith(jpeg) && huffmanTablesFit(data, size));
 }
 
 void appendBytes(void* context, void* data, int size)
@@ -61,7 +107,7 @@ void Image::fill(Pixel p)
 bool Image::initWithImageData(const std::uint8_t* data, std::size_t size)
 {
     *this = Image();
-    if (!data || size == 0 || size > std::size_t(INT_MAX))
+    if (!data || size == 0 || size > std::size_t(INT_MAX) || !safeToDecode(data, size))
         return false;
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, int(size), &w, &h, &channels))

@@ -67,12 +67,42 @@ TEST(Image, BytesThatAreNoPictureLeaveAnEmptyImage)
         {},
         {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'},
         {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'},  // truncated header
+        // Other formats the decoder knows are no picture for the game: a netpbm of no pixels decodes
+        // to nothing, a 16-bit one overran the decoder's buffer.
+        {'P', '6', '\n', '0', ' ', '0', '\n', '2', '5', '5', '\n'},
+        {'P', '6', '\n', '2', ' ', '2', '\n', '2', '5', '2', '5', '\n', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+        {'B', 'M', 0x3a, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0,
+         0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0},  // a good BMP
     };
     for (const auto& bytes : inputs) {
         Image image(2, 2);
         EXPECT_FALSE(image.initWithImageData(bytes.data(), bytes.size()));
         EXPECT_TRUE(image.empty());
     }
+}
+
+TEST(Image, JpegHuffmanTableOfMoreThan256CodesIsRefused)
+{
+    std::vector<std::uint8_t> rgb(8 * 8 * 3, 120);
+    std::vector<std::uint8_t> jpeg;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+    };
+    ASSERT_TRUE(stbi_write_jpg_to_func(append, &jpeg, 8, 8, 3, rgb.data(), 90));
+    // An extra table in a slot the picture never uses: 255 + 2 codes of 15 and 16 bits are valid
+    // lengths, but the decoder keeps at most 256 codes and wrote the rest past its table.
+    std::vector<std::uint8_t> table = {0xFF, 0xC4, 0x01, 0x14, 0x03};
+    table.resize(table.size() + 14, 0);
+    table.push_back(2);
+    table.push_back(255);
+    table.resize(table.size() + 257, 7);
+    std::vector<std::uint8_t> damaged = jpeg;
+    damaged.insert(damaged.begin() + 2, table.begin(), table.end());
+    Image image;
+    ASSERT_TRUE(image.initWithImageData(jpeg.data(), jpeg.size()));
+    EXPECT_FALSE(image.initWithImageData(damaged.data(), damaged.size()));
+    EXPECT_TRUE(image.empty());
 }
 
 TEST(Image, HugeDeclaredSizesAreRefusedBeforeDecoding)
