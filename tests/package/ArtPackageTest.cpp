@@ -131,6 +131,25 @@ TEST_F(ArtPackage, EveryFrameIsInALoadedSheet)
     EXPECT_TRUE(missing.empty()) << "frames in no sheet:" << joined(missing);
 }
 
+TEST_F(ArtPackage, EveryTextureFitsAPhone)
+{
+    // 2048 is the texture size every phone GPU takes.
+    loadAllSheets();
+    std::vector<std::string> big;
+    for (const Entry& e : entries) {
+        engine::Texture2D* texture = nullptr;
+        if (e.kind == "file" || e.kind == "charmap")
+            texture = engine::TextureCache::getInstance()->addImage(e.name);
+        else if (e.kind == "frame")
+            if (engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->findSpriteFrame(e.name))
+                texture = f->getTexture();
+        if (texture && (texture->getPixelsWide() > 2048 || texture->getPixelsHigh() > 2048))
+            big.push_back(e.name + " (" + std::to_string(texture->getPixelsWide()) + " x " +
+                          std::to_string(texture->getPixelsHigh()) + ")");
+    }
+    EXPECT_TRUE(big.empty()) << "textures over 2048:" << joined(big);
+}
+
 TEST_F(ArtPackage, EverySequenceHasFramesOfOneSize)
 {
     loadAllSheets();
