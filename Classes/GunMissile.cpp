@@ -74,7 +74,8 @@ void GunMissile::fire(float)
         return;
     const float h = height();
     for (std::size_t i = 0; i < kMuzzleXs.size(); ++i) {
-        BulletMissile* missile = BulletMissile::create(kArtId, toBoard({kMuzzleXs[i], h + kMuzzleAbove}), jitteredAngle());
+        const engine::Vec2 muzzle = toBoard({kMuzzleXs[i], h + kMuzzleAbove});
+        BulletMissile* missile = BulletMissile::create(kArtId, muzzle, jitteredAngle());
         if (!missile)
             continue;
         missile->setBullet(getAtk(), kHitRadius, kSpeed, xplRaduis, targets.at(i));

@@ -38,7 +38,8 @@ protected:
             ASSERT_TRUE(engine::Image(static_cast<int>(kGunWidth), static_cast<int>(kGunHeight),
                                       engine::packPixel(120, 120, 120, 255))
                             .saveToPNG((_root / "res" / ("gun_" + std::to_string(id) + ".png")).string()));
-        ASSERT_TRUE(engine::Image(4, 4, engine::packPixel(60, 60, 60, 255)).saveToPNG((_root / "res/gun_base.png").string()));
+        const engine::Image base(4, 4, engine::packPixel(60, 60, 60, 255));
+        ASSERT_TRUE(base.saveToPNG((_root / "res/gun_base.png").string()));
         addGunFrames(true);
     }
 
@@ -47,15 +48,15 @@ protected:
     {
         engine::Texture2D* texture = engine::Texture2D::create(engine::Image(16, 16, engine::packPixel(5, 5, 5, 255)));
         auto add = [texture](const std::string& name) {
-            engine::SpriteFrameCache::getInstance()->addSpriteFrame(engine::SpriteFrame::create(texture, {0, 0, 10, 10}),
-                                                                    name);
+            engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+                engine::SpriteFrame::create(texture, {0, 0, 10, 10}), name);
         };
         for (const char* name : {"gun_bullet_4.png", "gun_bullet_5_1.png", "gun_bullet_7.png", "gun_bullet_8.png",
                                  "gun_7_fire.png"})
             add(name);
         if (charge)
-            for (const char* name : {"gun_effect_8_1.png", "gun_effect_8_2.png", "gun_effect_8_3.png", "gun_effect_8_4.png"})
-                add(name);
+            for (int i = 1; i <= 4; ++i)
+                add("gun_effect_8_" + std::to_string(i) + ".png");
     }
 
     /// Replaces the record of a gun; takes effect when the tables or a gun read it next.
