@@ -1,5 +1,6 @@
 #include "EnemyBoss.h"
 
+#include "BattleTrace.h"
 #include "Common.h"
 #include "EnemyArt.h"
 #include "EnemyBossPart.h"
@@ -92,6 +93,7 @@ void EnemyBoss::start(int, Direction)
         return;
     board->setLock();
     holdsLock = true;
+    BattleTrace::spawn(this, -1);
     const engine::Vec2 from(kCentreX, MapGrid::centreOf(0).y + kEntryHeight);
     target = from - engine::Vec2(0, kDescent);
     loadParts();
@@ -104,6 +106,7 @@ void EnemyBoss::addPart(EnemyBossPart* part)
 {
     if (MapBoard* board = MapBoard::getInstance())
         board->enemies.pushBack(part);
+    BattleTrace::spawn(part, -1);
     parts.pushBack(part);
     addChild(part, 1);
     total += part->hp;

@@ -1,5 +1,6 @@
 #include "EnemyBossBullet.h"
 
+#include "BattleTrace.h"
 #include "EnemyArt.h"
 #include "MapBoard.h"
 
@@ -38,6 +39,7 @@ void EnemyBossBullet::launch(float launchSeconds)
     setPosition(from);
     board->airLayer->addChild(this);
     board->enemies.pushBack(this);
+    BattleTrace::spawn(this, -1);
     runAction(engine::Sequence::create(engine::MoveBy::create(launchSeconds, offset),
                                        engine::CallFunc::create([this] { restartMove(); })));
 }

@@ -1,5 +1,6 @@
 #include "EnemyDrop.h"
 
+#include "BattleTrace.h"
 #include "MapBoard.h"
 #include "MapGrid.h"
 
@@ -37,6 +38,8 @@ void EnemyDrop::startDrop(engine::Vec2 point, int gridIndex)
     // A crate can be shot while it falls.
     if (kind == kSupply)
         board->enemies.pushBack(this);
+    if (kind == kSupply)
+        BattleTrace::spawn(this, gridIndex);
     const float fall = isCrateId(id) ? kCrateFallSeconds : kFallSeconds;
     engine::RefPtr<MapGrid> cell(grid);
     runAction(engine::Sequence::create(engine::MoveTo::create(fall, MapGrid::centreOf(gridIndex)),

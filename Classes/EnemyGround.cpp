@@ -1,5 +1,6 @@
 #include "EnemyGround.h"
 
+#include "BattleTrace.h"
 #include "AStar.h"
 #include "EnemyArt.h"
 #include "MapBoard.h"
@@ -163,6 +164,7 @@ void EnemyGround::onDropDone(MapGrid* cell)
     EnemyArt::reparent(this, board->groundLayer, getLocalZOrder());
     setDirection(Down);
     board->enemies.pushBack(this);
+    BattleTrace::spawn(this, cell ? cell->getIndex() : -1);
     onEnterDone(cell);
 }
 

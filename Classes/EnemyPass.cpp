@@ -1,5 +1,6 @@
 #include "EnemyPass.h"
 
+#include "BattleTrace.h"
 #include "engine/actions/Actions.h"
 
 #include <cmath>
@@ -32,6 +33,7 @@ void EnemyPass::restartMove()
 void EnemyPass::escape()
 {
     isEscaped = true;
+    BattleTrace::escape(this);
     unschedule("fire");
     stopAllActions();
     removeFromParent();
