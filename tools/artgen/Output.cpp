@@ -106,12 +106,14 @@ bool writeFile(const Picture& picture, const std::filesystem::path& root)
 }
 
 constexpr int padding = 2;
+// The largest texture every phone takes.
+constexpr int maxTexture = 2048;
 
 /// Packs into the smallest power-of-two width (from 64) whose height stays within the width: sheets
 /// stay near square, which every texture size limit likes.
 bool pack(std::vector<stbrp_rect>& rects, int& width, int& height)
 {
-    for (width = 64; width <= 4096; width *= 2) {
+    for (width = 64; width <= maxTexture; width *= 2) {
         const int limit = width;
         std::vector<stbrp_node> nodes(std::size_t(width) + 1);
         stbrp_context context;
@@ -174,7 +176,7 @@ bool writeSheet(const Sheet& sheet, const std::filesystem::path& root)
     }
     int width = 0, height = 0;
     if (!pack(rects, width, height)) {
-        std::fprintf(stderr, "artgen: the frames of \"%s\" do not fit a 4096 texture\n", sheet.plist.c_str());
+        std::fprintf(stderr, "artgen: the frames of \"%s\" do not fit a %d texture\n", sheet.plist.c_str(), maxTexture);
         return false;
     }
     Surface texture = newSurface(width, height);
