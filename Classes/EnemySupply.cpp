@@ -76,6 +76,10 @@ void EnemySupply::collect(bool easeIn, void (EnemySupply::*arrived)())
     MapBoard* board = MapBoard::getInstance();
     stopAllActions();
     body->stopAllActions();
+    // A crate that came in by a lane has the checks of an enemy; on its way to the gun it must not
+    // stop there and open fire.
+    unschedule("checkBuff");
+    unschedule("checkDistance");
     if (!board || !getParent()) {
         (this->*arrived)();
         return;
