@@ -4,7 +4,6 @@
 
 #include "engine/base/Vector.h"
 
-
 class Enemy;
 
 /// What the grenade, the sonic wave and the particle share: a straight battle flight to the end of the
