@@ -35,19 +35,26 @@ void background(Paint& p, int scene)
     SceneLook look = sceneLook(scene);
     p.box(-4, -4, p.width() + 8, p.height() + 8, 0, look.ground, 0);
     Random random(std::uint32_t(scene) * 7919u);
-    for (int i = 0; i < 140; ++i) {
-        double x = random.range(0, p.width()), y = random.range(0, p.height());
-        double r = random.range(12, 60);
-        p.flatEllipse(x, y, r, r * random.range(0.5, 0.9), look.patch.withAlpha(0.45));
+    for (int i = 0; i < 120; ++i) {
+        double r = random.range(30, 90);
+        p.blot(random.range(0, p.width()), random.range(0, p.height()), r, r * random.range(0.5, 0.9),
+               look.patch.withAlpha(0.55));
     }
     // A worn track down the middle, where the columns come from.
-    for (int i = 0; i < 60; ++i) {
-        double y = i * p.height() / 60.0, x = p.cx() + std::sin(i * 0.35 + scene) * 40;
-        p.flatEllipse(x, y, random.range(50, 70), 28, look.path.withAlpha(0.35));
-    }
-    for (int i = 0; i < 260; ++i) {
+    std::vector<Point> track;
+    for (int i = 0; i <= 12; ++i)
+        track.push_back({p.cx() + std::sin(i * 0.9 + scene) * 60, i * p.height() / 12.0});
+    p.curve(track, 150, look.path.withAlpha(0.25));
+    p.curve(track, 110, look.path.withAlpha(0.3));
+    p.curve(track, 70, look.path.withAlpha(0.25));
+    for (int i = 0; i < 90; ++i) {
         double x = random.range(0, p.width()), y = random.range(0, p.height());
-        p.flatEllipse(x, y, 1.5, 1.5, look.patch.shade(0.7).withAlpha(0.5));
+        for (int k = -1; k <= 1; ++k)
+            p.line({x + k * 3, y}, {x + k * 5, y - 7}, 1.5, look.patch.shade(0.75).withAlpha(0.6));
+    }
+    for (int i = 0; i < 40; ++i) {
+        double x = random.range(0, p.width()), y = random.range(0, p.height()), r = random.range(2, 5);
+        p.ellipse(x, y, r, r * 0.8, look.path.shade(0.9), 0.8);
     }
 }
 

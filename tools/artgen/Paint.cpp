@@ -243,6 +243,39 @@ void Paint::line(Point a, Point b, double width, Color color)
     cairo_stroke(_cr);
 }
 
+void Paint::curve(const std::vector<Point>& points, double width, Color color)
+{
+    if (points.size() < 2)
+        return;
+    cairo_move_to(_cr, points[0].x, points[0].y);
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        Point mid{(points[i].x + points[i + 1].x) / 2, (points[i].y + points[i + 1].y) / 2};
+        cairo_curve_to(_cr, points[i].x, points[i].y, points[i].x, points[i].y, mid.x, mid.y);
+    }
+    cairo_line_to(_cr, points.back().x, points.back().y);
+    setColor(_cr, color);
+    cairo_set_line_width(_cr, width);
+    cairo_stroke(_cr);
+}
+
+void Paint::blot(double cx, double cy, double rx, double ry, Color color)
+{
+    if (rx <= 0 || ry <= 0)
+        return;
+    cairo_save(_cr);
+    cairo_translate(_cr, cx, cy);
+    cairo_scale(_cr, rx, ry);
+    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    addStop(p, 0, color);
+    addStop(p, 0.6, color.withAlpha(color.a * 0.7));
+    addStop(p, 1, color.withAlpha(0));
+    cairo_arc(_cr, 0, 0, 1, 0, 2 * pi);
+    cairo_set_source(_cr, p);
+    cairo_fill(_cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(_cr);
+}
+
 void Paint::tread(double x, double y, double w, double h, double phase)
 {
     box(x, y, w, h, w * 0.35, rgb(0x3a3a36));

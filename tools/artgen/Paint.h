@@ -90,6 +90,10 @@ public:
     void flat(const std::vector<Point>& points, Color color);
     void flatEllipse(double cx, double cy, double rx, double ry, Color color);
     void line(Point a, Point b, double width, Color color);
+    /// A smooth open curve through the points (for tracks and roads).
+    void curve(const std::vector<Point>& points, double width, Color color);
+    /// A soft-edged patch of colour.
+    void blot(double cx, double cy, double rx, double ry, Color color);
 
     // Parts of machines.
     /// A track seen from above, link lines moved by `phase` (0..1) so frames roll.
