@@ -221,7 +221,7 @@ void upgradeFlash(Paint& p, int i, int count)
     Random random(5);
     for (int k = 0; k < 10; ++k) {
         double x = random.range(20, p.width() - 20.0), y0 = random.range(60, p.height() - 10.0);
-        p.star(x, y0 - t * 50, 5 * (1 - t) + 1, 2 * (1 - t) + 0.5, palette::gold.shade(1.2));
+        p.spark(x, y0 - t * 50, 7 * (1 - t) + 2, 4, 45, palette::gold.shade(1.2));
     }
 }
 

@@ -92,13 +92,21 @@ void waveIcon(Paint& p, Color color, bool boss, double glowAlpha)
         p.star(p.cx(), p.cy(), p.width() / 4.0, p.width() / 10.0, palette::gold);
 }
 
+/// Snowflakes drifting down over a cold haze, looped while the enemies are frozen.
 void freezeFrame(Paint& p, int i, int count)
 {
     Random random(3);
-    double t = double(i) / count;
+    const double t = double(i) / count;
+    p.blot(p.cx(), p.cy(), p.width() / 2.0, p.height() / 2.0, palette::ice.withAlpha(0.35));
     for (int k = 0; k < 24; ++k) {
-        double x = random.range(0, p.width()), y = random.range(0, p.height());
-        p.star(x, std::fmod(y + t * 40, p.height()), 6, 2, palette::ice.withAlpha(0.8));
+        double x = random.range(8, p.width() - 8.0), y = std::fmod(random.range(0, p.height()) + t * 40, p.height());
+        double r = random.range(3, 6);
+        p.glow(x, y, r * 1.5, palette::ice, 0.5);
+        for (int arm = 0; arm < 3; ++arm) {
+            double a = arm * pi / 3 + t;
+            p.line({x - std::cos(a) * r, y - std::sin(a) * r}, {x + std::cos(a) * r, y + std::sin(a) * r}, 1.2,
+                   palette::white.withAlpha(0.9));
+        }
     }
 }
 
