@@ -4,8 +4,9 @@
 
 MapBoard* createRouteBoard(SysMap* map)
 {
-    // Scene and stage 0: no map id the guided battles react to.
-    return MapBoard::createWithMap(map, 0, 0, 1, 1, {1, 0, 0}, {});
+    // Scene and stage 0: no map id the guided battles react to. No gun: routes never depend on it,
+    // and a gun would need the package's gun records.
+    return MapBoard::createWithMap(map, 0, 0, 1, 1, {0, 0, 0}, {});
 }
 
 engine::Vec2 routeCellXY(int cell)
