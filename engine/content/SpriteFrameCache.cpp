@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MissingAssets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -83,7 +84,9 @@ std::optional<FrameFields> readFormat0(const ValueMap& d)
         Size(std::abs(valueAt(d, "originalWidth").asFloat()), std::abs(valueAt(d, "originalHeight").asFloat()));
     if (f.originalSize.width == 0 && f.originalSize.height == 0)
         f.originalSize = f.rect.size;
-    if (f.rect.size.width < 0 || f.rect.size.height < 0)
+    const float numbers[] = {f.offset.x, f.offset.y, f.originalSize.width, f.originalSize.height};
+    if (f.rect.size.width < 0 || f.rect.size.height < 0 ||
+        !std::all_of(std::begin(numbers), std::end(numbers), [](float n) { return std::isfinite(n); }))
         return std::nullopt;
     return f;
 }

@@ -236,8 +236,13 @@ void forEachRowOfPoints(std::span<const Vec2> points, const PixelRect& clip, Fn 
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    int y0 = std::max(clip.y, int(std::floor(minY)));
-    int y1 = std::min(clip.y + clip.height - 1, int(std::ceil(maxY)));
+    // Far-off or broken (NaN) points must not overflow the conversion to rows: narrow to just past
+    // the clip first.
+    if (std::isnan(minY) || std::isnan(maxY))
+        return;
+    const float above = float(clip.y) - 1, below = float(clip.y + clip.height);
+    int y0 = std::max(clip.y, int(std::floor(std::clamp(minY, above, below))));
+    int y1 = std::min(clip.y + clip.height - 1, int(std::ceil(std::clamp(maxY, above, below))));
     for (int y = y0; y <= y1; ++y)
         fn(y);
 }

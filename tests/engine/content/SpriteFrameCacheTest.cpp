@@ -116,6 +116,30 @@ TEST_F(SpriteFrameCacheTest, MissesAreRecordedOnceAndProbingRecordsNothing)
     EXPECT_EQ(MissingAssets::entries(), expected);
 }
 
+TEST_F(SpriteFrameCacheTest, Format0FramesNeedFiniteNumbers)
+{
+    auto frame = [](const char* name, const char* extra) {
+        return std::string("<key>") + name + "</key><dict><key>x</key><integer>1</integer><key>y</key><integer>2" +
+               "</integer><key>width</key><integer>6</integer><key>height</key><integer>4</integer>" + extra +
+               "</dict>";
+    };
+    const std::string frames = frame("plain.png", "<key>offsetX</key><real>1.5</real>") +
+                               frame("wide.png", "<key>originalWidth</key><real>1e39</real>") +
+                               frame("far.png", "<key>offsetY</key><real>-1e39</real>");
+    writeFile("sheets/old.plist", plistOf(frames, "<key>format</key><integer>0</integer>"));
+    engine::LogCapture log;
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheets/old.plist", "sheets/pack.png"));
+    engine::SpriteFrame* plain = SpriteFrameCache::getInstance()->findSpriteFrame("plain.png");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getRect(), Rect(1, 2, 6, 4));
+    EXPECT_EQ(plain->getOffset(), Vec2(1.5f, 0));
+    EXPECT_EQ(plain->getOriginalSize(), Size(6, 4));
+    for (const char* name : {"wide.png", "far.png"}) {
+        EXPECT_EQ(SpriteFrameCache::getInstance()->findSpriteFrame(name), nullptr) << name;
+        EXPECT_TRUE(log.contains(std::string("frame \"") + name + "\" of \"sheets/old.plist\" is damaged")) << name;
+    }
+}
+
 TEST_F(SpriteFrameCacheTest, DamagedSheetsLoadNothingAndSayWhy)
 {
     struct Case {

@@ -190,6 +190,17 @@ TEST(Canvas, PolygonFillUsesNonZeroWindingAndPixelCentres)
     EXPECT_EQ(target.at(9, 9), 0u);
 }
 
+TEST(Canvas, QuadReachingFarBeyondTheTargetCoversAllOfIt)
+{
+    // Texel (1, 1) of a 2 x 2 texture blown up so far that its corners lie 1e18 pixels away.
+    Image tex = numberedTexture(2, 2);
+    Image target(4, 4);
+    Canvas canvas(target);
+    const float s = 1e18f;
+    canvas.drawTexture(tex, {0, 0, 2, 2}, {s, 0, 0, s, -s, -s});
+    EXPECT_EQ(countPixels(target, tex.at(1, 1)), 16);
+}
+
 TEST(Canvas, DegenerateAndEmptyInputsDrawNothing)
 {
     Image tex = numberedTexture(2, 2);
@@ -200,6 +211,11 @@ TEST(Canvas, DegenerateAndEmptyInputsDrawNothing)
     canvas.drawTexture(Image(), {0, 0, 2, 2}, translate(0, 0));
     const engine::Vec2 line[] = {{0, 0}, {3, 3}};
     canvas.fillPolygon(line, kRed);
+    // Far-off and broken (NaN) places: nothing to draw, and no row number out of range.
+    for (float far : {1e30f, -1e30f, NAN})
+        canvas.drawTexture(tex, {0, 0, 2, 2}, translate(1, far));
+    const engine::Vec2 farBelow[] = {{0, 1e30f}, {3, 1e30f}, {0, 3e30f}};
+    canvas.fillPolygon(farBelow, kRed);
     EXPECT_EQ(countPixels(target, 0), 16);
 }
 
