@@ -226,8 +226,9 @@ void addHudArt(Registry& r)
 
     // Props.
     r.frame(sheets::skills, "defend.png", 640, 120, [](Paint& p) {
-        p.box(4, 30, 632, 70, 30, palette::ice.withAlpha(0.35), 0);
-        p.box(4, 30, 632, 18, 9, palette::white.withAlpha(0.35), 0);
+        p.blot(320, 65, 316, 50, palette::ice.withAlpha(0.5));
+        p.ring(320, 65, 50, 8, palette::ice, 0.6);
+        p.line({20, 40}, {620, 40}, 3, palette::white.withAlpha(0.5));
     });
     r.frame(sheets::skills, "xiaofeiji.png", 70, 70, [](Paint& p) {
         // Our own small planes fly up the board: nose at the top.
@@ -258,7 +259,7 @@ void addHudArt(Registry& r)
     });
     r.file("fight/mp.png", 190, 14, [](Paint& p) { bar(p, rgb(0x3a8fd8)); });
     r.file("fight/warningbg.png", 640, 200, [](Paint& p) {
-        p.box(0, 20, 640, 160, 0, rgb(0x2a0a08, 0.75), 0);
+        p.flat({{0, 20}, {640, 20}, {640, 180}, {0, 180}}, rgb(0x2a0a08, 0.75));
         p.line({0, 22}, {640, 22}, 4, palette::red);
         p.line({0, 178}, {640, 178}, 4, palette::red);
     });
