@@ -4,6 +4,9 @@
 #include "EnemyBossPart.h"
 
 #include "engine/base/Log.h"
+#include "engine/content/SpriteFrameCache.h"
+#include "engine/content/Texture2D.h"
+#include "engine/render/Image.h"
 
 #include <algorithm>
 #include <string>
@@ -35,6 +38,23 @@ protected:
         writePlist(root / "package" / "res" / "effect_die_xpl.plist",
                    {{"frames", frames},
                     {"metadata", engine::ValueMap{{"format", 2}, {"textureFileName", "effect_die_xpl.png"}}}});
+    }
+
+    static engine::SpriteFrame* addFrame(const std::string& name)
+    {
+        engine::Texture2D* texture = engine::Texture2D::create(engine::Image(4, 4, 0xffffffffu));
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(engine::SpriteFrame::create(texture, {0, 0, 4, 4}),
+                                                                name);
+        return engine::SpriteFrameCache::getInstance()->findSpriteFrame(name);
+    }
+
+    static std::vector<engine::Sprite*> showing(engine::Node* parent, const engine::SpriteFrame* frame)
+    {
+        std::vector<engine::Sprite*> found;
+        for (engine::Node* child : parent->getChildren())
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child); sprite && sprite->isFrameDisplayed(frame))
+                found.push_back(sprite);
+        return found;
     }
 
     static void killParts(EnemyBoss* boss)
@@ -103,6 +123,34 @@ TEST_F(BossTest, PartsFireFromTheStartAndIgnoreSlowsAndBurns)
     EXPECT_EQ(part->speed, 10);
     EXPECT_EQ(part->hp, 1000);
     EXPECT_EQ(boss->getNumberOfRunningActions(), 1u) << "still descending";
+}
+
+TEST_F(BossTest, FallenPartLeavesItsDebrisAndEveryPartShowsItsAimMarkerAfterFiveSeconds)
+{
+    writeBoss(50, 10, 0);
+    openBattle({});
+    engine::SpriteFrame* aim = addFrame("aim.png");
+    engine::SpriteFrame* debris = addFrame("boss_debris_2.png");
+    auto boss = make<EnemyBoss>(21);
+    boss->start(0, Down);
+    engine::RefPtr<EnemyBossPart> gun(boss->getParts().at(0));
+    EnemyBossPart* other = boss->getParts().at(1);
+    ticks(49);
+    EXPECT_TRUE(showing(other, aim).empty());
+    ticks(2);
+    ASSERT_EQ(showing(other, aim).size(), 2u) << "the marker and its pulse";
+    for (engine::Sprite* sprite : showing(other, aim))
+        EXPECT_FALSE(sprite->isVisible()) << "hidden for the first three seconds";
+    ticks(34);
+    const auto marks = showing(other, aim);
+    EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [](engine::Sprite* s) { return s->isVisible(); }));
+
+    const engine::Vec2 at = gun->getPosition();
+    gun->hurt(gun->hp);
+    EXPECT_TRUE(showing(gun.get(), aim).empty()) << "its marker goes with it";
+    const auto left = showing(boss.get(), debris);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front()->getPosition(), at);
 }
 
 TEST_F(BossTest, VictoryWaitsUntilTheBossHasCrashed)
