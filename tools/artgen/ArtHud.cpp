@@ -227,7 +227,6 @@ void addHudArt(Registry& r)
     // Props.
     r.frame(sheets::skills, "defend.png", 640, 120, [](Paint& p) {
         p.blot(320, 65, 316, 50, palette::ice.withAlpha(0.5));
-        p.ring(320, 65, 50, 8, palette::ice, 0.6);
         p.line({20, 40}, {620, 40}, 3, palette::white.withAlpha(0.5));
     });
     r.frame(sheets::skills, "xiaofeiji.png", 70, 70, [](Paint& p) {
