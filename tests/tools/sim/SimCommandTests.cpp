@@ -276,6 +276,23 @@ TEST_F(SimCommandTest, AllRunsEveryShippedStageAndSumsUp)
     EXPECT_EQ(stages.count("1-1"), 1u);
 }
 
+TEST_F(SimCommandTest, AGivenProfileSetsTheWallAndIsLeftUntouched)
+{
+    // Wall level 3 (the fourth ability) holds 2200 hit points.
+    const fs::path profile = dir / "user.xml";
+    std::ofstream(profile) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<plist version=\"1.0\"><dict>"
+                              "<key>gold</key><integer>5000</integer>"
+                              "<key>abilitys</key><array><integer>1</integer><integer>1</integer>"
+                              "<integer>1</integer><integer>3</integer><integer>1</integer></array>"
+                              "</dict></plist>\n";
+    const std::string before = readFile(profile);
+    const ToolRun run = sim({"1-1", "--profile", profile.string(), "--max-seconds", "20"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(resultOf(run)["maxHp"], 2200);
+    EXPECT_EQ(readFile(profile), before);
+}
+
 TEST_F(SimCommandTest, BadInputExitsWithTwoAndSaysWhy)
 {
     const fs::path shortMap = dir / "short.dat";
