@@ -211,7 +211,7 @@ bool writeCharMap(const CharMap& map, const std::filesystem::path& root)
     return writeFile(picture, root);
 }
 
-bool writeBitmapFont(const BitmapFontSpec& font, const std::filesystem::path& root)
+bool writeBitmapFont(const BitmapFontArt& font, const std::filesystem::path& root)
 {
     const int cell = font.size + 4;
     const int n = int(font.chars.size());
@@ -277,7 +277,7 @@ bool writeAll(const Registry& registry, const std::string& rootPath)
     for (const CharMap& map : registry.charMaps())
         if (!writeCharMap(map, root))
             return false;
-    for (const BitmapFontSpec& font : registry.fonts())
+    for (const BitmapFontArt& font : registry.fonts())
         if (!writeBitmapFont(font, root))
             return false;
     return true;

@@ -37,7 +37,7 @@ struct CharMap {
 };
 
 /// A text ".fnt" bitmap font with one page image beside it.
-struct BitmapFontSpec {
+struct BitmapFontArt {
     std::string fnt;
     std::string chars;
     int size = 0;
@@ -53,18 +53,18 @@ public:
     /// Frames prefix1.png .. prefix<count>.png.
     void sequence(const std::string& sheet, const std::string& prefix, int count, int width, int height, DrawStep step);
     void charMap(CharMap map) { _charMaps.push_back(std::move(map)); }
-    void bitmapFont(BitmapFontSpec font) { _fonts.push_back(std::move(font)); }
+    void bitmapFont(BitmapFontArt font) { _fonts.push_back(std::move(font)); }
 
     const std::vector<Picture>& files() const { return _files; }
     const std::map<std::string, Sheet>& sheets() const { return _sheets; }
     const std::vector<CharMap>& charMaps() const { return _charMaps; }
-    const std::vector<BitmapFontSpec>& fonts() const { return _fonts; }
+    const std::vector<BitmapFontArt>& fonts() const { return _fonts; }
 
 private:
     std::vector<Picture> _files;
     std::map<std::string, Sheet> _sheets;
     std::vector<CharMap> _charMaps;
-    std::vector<BitmapFontSpec> _fonts;
+    std::vector<BitmapFontArt> _fonts;
 };
 
 /// Where the art modules put their frames; the names are the ones the game loads at start.
