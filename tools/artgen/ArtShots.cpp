@@ -58,7 +58,17 @@ void gun(Paint& p, int type)
         p.box(w / 2 - 24, pivot - 20, 48, 40, 14, body, 2);
         break;
     }
+    // Shared mount: grips behind, a shield plate either side, rivets and the turning hub.
+    for (double side : {-1.0, 1.0}) {
+        p.line({w / 2 + side * 8, pivot + 14}, {w / 2 + side * 12, h - 3.0}, 3.5, palette::darkSteel);
+        p.polygon({{w / 2 + side * (w * 0.36), pivot - 16}, {w / 2 + side * (w * 0.49), pivot - 8},
+                   {w / 2 + side * (w * 0.49), pivot + 12}, {w / 2 + side * (w * 0.36), pivot + 18}},
+                  palette::khaki.shade(0.9), 1.5);
+        p.circle(w / 2 + side * (w * 0.22), pivot - 10, 2, levelTrim(1), 0.8);
+        p.circle(w / 2 + side * (w * 0.22), pivot + 10, 2, levelTrim(1), 0.8);
+    }
     p.circle(w / 2, pivot, 10, levelTrim(2), 1.5);
+    p.circle(w / 2, pivot, 4, palette::darkSteel, 1);
 }
 
 struct GunSize {
