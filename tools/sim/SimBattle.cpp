@@ -205,7 +205,12 @@ void runCountdown(engine::Director& director)
         board->start();
 }
 
-double roundTo(double value, double unit) { return std::round(value / unit) * unit; }
+/// To `places` decimals; dividing last keeps the printed number short (52.663, not 52.663000000000004).
+double roundTo(double value, int places)
+{
+    const double scale = std::pow(10.0, places);
+    return std::round(value * scale) / scale;
+}
 
 } // namespace
 
@@ -321,7 +326,7 @@ BattleRun runBattle(const SimOptions& options, const std::string& packageDir)
             result.goldEarned = board->goldEarned;
         }
         result.wallMs = roundTo(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count(), 0.001);
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count(), 3);
         if (!picturesOk)
             run.exitCode = 1;
     }
