@@ -110,6 +110,36 @@ void freezeFrame(Paint& p, int i, int count)
     }
 }
 
+/// The friendly officer who talks the player through the first battles.
+void guideGirl(Paint& p)
+{
+    const Color hair = rgb(0x6a4a2a), face = rgb(0xf2c9a0), coat = palette::olive;
+    p.box(44, 70, 132, 170, 50, hair, 2);
+    p.box(30, 196, 160, 110, 46, coat, 2);
+    p.polygon({{92, 196}, {110, 236}, {128, 196}}, palette::khaki.shade(1.1), 1.5);
+    p.polygon({{104, 204}, {116, 204}, {114, 250}, {110, 258}, {106, 250}}, palette::red, 1.2);
+    for (double x : {52.0, 144.0})
+        p.box(x, 204, 24, 10, 3, levelTrim(3), 1.2);
+    p.box(96, 170, 28, 34, 8, face.shade(0.9), 1.5);
+    p.ellipse(110, 128, 52, 58, face, 2);
+    p.box(56, 64, 108, 34, 16, hair, 0);
+    for (double x : {88.0, 132.0}) {
+        p.ellipse(x, 130, 7, 9, rgb(0x2a2620), 0);
+        p.circle(x + 2, 126, 2.5, palette::white, 0);
+    }
+    p.blot(76, 150, 10, 6, palette::red.withAlpha(0.35));
+    p.blot(144, 150, 10, 6, palette::red.withAlpha(0.35));
+    cairo_t* cr = p.cr();
+    cairo_new_path(cr);
+    cairo_arc(cr, 110, 150, 14, 0.2 * pi, 0.8 * pi);
+    cairo_set_source_rgb(cr, 0.55, 0.2, 0.15);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    p.ellipse(110, 72, 66, 26, coat.shade(0.9), 2);
+    p.box(60, 74, 100, 14, 6, coat.shade(0.75), 1.5);
+    p.star(110, 60, 11, 4.5, palette::gold);
+}
+
 void hand(Paint& p)
 {
     const double cx = p.cx();
@@ -292,15 +322,7 @@ void addHudArt(Registry& r)
         p.circle(35, 35, 30, palette::rust, 2);
         p.star(35, 35, 20, 8, palette::gold);
     });
-    r.file("NewbieGuide/talk_girl.png", 220, 300, [](Paint& p) {
-        p.box(50, 150, 120, 150, 40, palette::olive, 2);
-        p.circle(110, 100, 56, rgb(0xf2c9a0), 2);
-        p.ellipse(110, 58, 62, 30, rgb(0x6a4a2a), 2);
-        p.circle(92, 104, 5, palette::outline, 0);
-        p.circle(128, 104, 5, palette::outline, 0);
-        p.line({96, 128}, {124, 128}, 3, palette::red);
-        p.box(60, 40, 100, 18, 8, palette::olive.shade(0.9), 1.5);
-    });
+    r.file("NewbieGuide/talk_girl.png", 220, 300, guideGirl);
     r.file("NewbieGuide/talk_back.png", 80, 190, [](Paint& p) { p.panel(1, 1, 78, 188, 16, rgb(0xf4ecd8)); });
     const char* orders[][2] = {{"1-1-1", "Tap a cell to build a fort"},
                                {"1-1-2", "Forts fire on their own"},
