@@ -291,20 +291,29 @@ void rivetRing(Paint& p, double cx, double cy, double r, int n, Color color)
 }
 
 /// A big top-down war machine with turrets at its part positions (centre-relative, y up).
+/// A boss part: a rocket pod or a shell turret, at its place relative to the boss's centre.
+struct BossPart {
+    double x;
+    double y;
+    bool rockets;
+};
+
 struct Boss {
     int resId;
     int width;
     int height;
     bool flying;
-    std::vector<Point> parts;
+    std::vector<BossPart> parts;
 };
 
 const Boss bosses[] = {
-    {21, 320, 340, false, {{-88, 130}, {88, 130}, {0, -54}}},
-    {22, 440, 260, true, {{-171, 35}, {171, 35}, {0, -45}}},
-    {23, 380, 320, false, {{-93, 118}, {93, 118}, {-142, 56}, {142, 56}, {0, -61}}},
-    {24, 540, 300, true, {{-221, 101}, {221, 101}, {-120, 38}, {120, 38}, {0, -50}}},
-    {25, 400, 440, false, {{0, 186}, {-90, 32}, {90, 32}, {-144, 178}, {144, 178}, {0, -174}}},
+    {21, 320, 340, false, {{-88, 130, true}, {88, 130, true}, {0, -54, false}}},
+    {22, 440, 260, true, {{-171, 35, true}, {171, 35, true}, {0, -45, false}}},
+    {23, 380, 320, false, {{-93, 118, true}, {93, 118, true}, {-142, 56, false}, {142, 56, false}, {0, -61, false}}},
+    {24, 540, 300, true,
+     {{-221, 101, true}, {221, 101, true}, {-120, 38, false}, {120, 38, false}, {0, -50, true}}},
+    {25, 400, 440, false,
+     {{0, 186, true}, {-90, 32, true}, {90, 32, true}, {-144, 178, false}, {144, 178, false}, {0, -174, false}}},
 };
 
 void turret(Paint& p, double x, double y, double r, Color color)
@@ -315,6 +324,17 @@ void turret(Paint& p, double x, double y, double r, Color color)
     p.barrel(x + r * 0.3, y, y + r * 1.8, r * 0.3, color.shade(0.75));
     p.circle(x, y, r, color.shade(1.05), 2);
     p.circle(x - r * 0.25, y - r * 0.3, r * 0.3, color.shade(0.85), 1.2);
+}
+
+void rocketPod(Paint& p, double x, double y, double r, Color color)
+{
+    p.circle(x, y, r * 1.3, color.shade(0.7), 2);
+    p.box(x - r, y - r * 0.9, r * 2, r * 1.9, 6, color.shade(1.05), 2);
+    for (int i = 0; i < 4; ++i) {
+        double tx = x + (i % 2 ? 0.45 : -0.45) * r, ty = y + (i / 2 ? 0.4 : -0.4) * r;
+        p.circle(tx, ty, r * 0.3, rgb(0x2e3238), 1.2);
+        p.circle(tx, ty + r * 0.06, r * 0.14, mark, 0.8);
+    }
 }
 
 void grille(Paint& p, double x, double y, double w, double h)
@@ -389,8 +409,12 @@ void bossBody(Paint& p, const Boss& b)
     else
         groundBoss(p, b, color);
     p.star(cx, cy + b.height * 0.1, 14, 6, mark);
-    for (const Point& part : b.parts)
-        turret(p, cx + part.x, cy - part.y, 24, color);
+    for (const BossPart& part : b.parts) {
+        if (part.rockets)
+            rocketPod(p, cx + part.x, cy - part.y, 24, color);
+        else
+            turret(p, cx + part.x, cy - part.y, 24, color);
+    }
 }
 
 void rocket(Paint& p)
