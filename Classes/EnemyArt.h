@@ -10,8 +10,6 @@ class Node;
 class Sprite;
 } // namespace engine
 
-class MapBoard;
-
 /// The small pictures every enemy kind builds the same way: frames or image files placed on a parent,
 /// flashes that vanish, looping frame sequences. Missing art is left out (the engine records the name),
 /// so a kind is never blocked by its pictures.

@@ -6,6 +6,8 @@
 
 #include "engine/base/RefPtr.h"
 
+#include <string>
+
 namespace {
 
 constexpr int kTwinEngineId = 19;

@@ -7,6 +7,7 @@
 #include "engine/actions/Actions.h"
 
 #include <cmath>
+#include <string>
 
 EnemyBossBullet::EnemyBossBullet(int id) : Enemy(id)
 {

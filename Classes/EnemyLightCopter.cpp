@@ -4,6 +4,8 @@
 
 #include "engine/actions/Actions.h"
 
+#include <string>
+
 namespace {
 
 constexpr float kRotorStep = 90;

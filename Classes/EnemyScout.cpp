@@ -2,6 +2,8 @@
 
 #include "EnemyArt.h"
 
+#include <string>
+
 EnemyScout* EnemyScout::create(int id)
 {
     auto* enemy = new EnemyScout(id);
