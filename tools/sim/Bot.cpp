@@ -123,6 +123,20 @@ Move decide(const BoardState& state)
     return {};
 }
 
+int chooseGunSlot(const std::vector<GunSlot>& slots)
+{
+    int best = -1;
+    long long bestDamage = -1;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const long long damage = static_cast<long long>(slots[i].atk) * slots[i].freq;
+        if (slots[i].id != 0 && damage > bestDamage) {
+            best = static_cast<int>(i);
+            bestDamage = damage;
+        }
+    }
+    return best;
+}
+
 std::optional<engine::Vec2> chooseAim(const BoardState& state)
 {
     std::optional<engine::Vec2> best;

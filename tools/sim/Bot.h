@@ -38,6 +38,14 @@ struct FortOffer {
     int raduis = 0;
 };
 
+/// A gun in one of the board's three slots; id 0 for an empty slot.
+struct GunSlot {
+    int id = 0;
+    /// Shots per minute and the attack of the player's level.
+    int freq = 0;
+    int atk = 0;
+};
+
 struct BoardState {
     std::array<CellState, kBoardCells> cells{};
     /// Routes ground enemies walk, as cell indices from the entry to the cell in front of the gun.
@@ -83,6 +91,9 @@ struct Move {
 /// One step of the basic player: build while there is room and a useful cell (waiting for the gold
 /// when it is short), and only then spend on upgrades.
 Move decide(const BoardState& state);
+/// The slot whose gun does the most damage a minute (the first among equals); -1 when all are empty.
+int chooseGunSlot(const std::vector<GunSlot>& slots);
+
 /// Where to point the gun: the live enemy nearest to the gun within its turning arc.
 std::optional<engine::Vec2> chooseAim(const BoardState& state);
 

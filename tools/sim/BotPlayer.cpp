@@ -9,6 +9,7 @@
 #include "SysEnemyTeam.h"
 #include "SysEnemyWave.h"
 #include "SysFort.h"
+#include "SysGun.h"
 #include "UserData.h"
 
 #include "engine/base/Log.h"
@@ -146,10 +147,30 @@ void BotPlayer::build(MapBoard& board, int cell, int fortId)
     _refused.insert(cell);
 }
 
+void BotPlayer::takeStrongestGun(MapBoard& board)
+{
+    std::vector<GunSlot> slots;
+    for (int id : board.gunSlots) {
+        const SysGun* record = id > 0 ? Sys::getInstance()->getGunById(id) : nullptr;
+        if (!record || record->atks.empty()) {
+            slots.push_back({});
+            continue;
+        }
+        const int level = std::clamp(UserData::getInstance()->getGunLevel(id), 1, static_cast<int>(record->atks.size()));
+        slots.push_back({id, record->freq, record->atks[static_cast<std::size_t>(level - 1)]});
+    }
+    const int best = chooseGunSlot(slots);
+    // Each press moves on to the next filled slot; three presses have seen them all.
+    for (int press = 0; best >= 0 && press < MapBoard::kGunSlotCount && board.gunSlotIndex != best; ++press)
+        board.setNextGun();
+}
+
 void BotPlayer::act(MapBoard& board)
 {
     if (_kind == BotKind::None || !board.isStarted() || board.isPaused())
         return;
+    if (_steps == 0)
+        takeStrongestGun(board);
     const bool movesNow = _steps++ % kStepsBetweenMoves == 0;
     BoardState state = look(board);
     if (Gun* gun = board.getGun())

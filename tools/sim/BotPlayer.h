@@ -30,6 +30,8 @@ private:
     };
 
     void refreshRoutes(MapBoard& board);
+    /// Switches, as the HUD's change-gun button does, to the strongest equipped gun.
+    void takeStrongestGun(MapBoard& board);
     void build(MapBoard& board, int cell, int fortId);
 
     BotKind _kind;

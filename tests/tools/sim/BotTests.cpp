@@ -133,6 +133,26 @@ TEST(BotTest, AimsAtTheNearestEnemyTheGunCanTurnTo)
     EXPECT_EQ(aim->y, nearAhead.y);
 }
 
+TEST(BotTest, TakesTheGunThatDoesMostDamageAMinute)
+{
+    struct Case {
+        std::string name;
+        std::vector<GunSlot> slots;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"all empty", {{}, {}, {}}, -1},
+        {"one gun", {{}, {3, 60, 100}, {}}, 1},
+        {"faster beats harder", {{1, 120, 100}, {2, 30, 300}, {}}, 0},
+        {"harder beats faster", {{1, 120, 100}, {2, 30, 500}, {}}, 1},
+        {"equals keep the first", {{1, 60, 100}, {0, 0, 0}, {5, 100, 60}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(chooseGunSlot(c.slots), c.expected);
+    }
+}
+
 TEST(BotTest, BotNames)
 {
     EXPECT_EQ(botKindFromName("none"), BotKind::None);

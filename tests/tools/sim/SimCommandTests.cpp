@@ -178,6 +178,7 @@ TEST_F(SimCommandTest, StagesRunToTheirEndAndTheTraceAddsUp)
         std::set<int> ended;
         int kills = 0;
         int killGold = 0;
+        int builds = 0;
         int lastTick = 0;
         int lastWave = 0;
         int hp = result["maxHp"];
@@ -206,6 +207,7 @@ TEST_F(SimCommandTest, StagesRunToTheirEndAndTheTraceAddsUp)
                 EXPECT_EQ(event["hp"], hp) << event;
             } else if (ev == "build") {
                 EXPECT_GE(event["fort"].get<int>(), 1);
+                ++builds;
             } else {
                 EXPECT_EQ(ev, "end");
             }
@@ -217,6 +219,9 @@ TEST_F(SimCommandTest, StagesRunToTheirEndAndTheTraceAddsUp)
         EXPECT_EQ(result["waves"], lastWave);
         EXPECT_EQ(result["hp"], hp);
         EXPECT_EQ(result["kills"], kills);
+        // A new player may stand five forts on the board; the bot sells none.
+        EXPECT_GE(builds, 1);
+        EXPECT_LE(builds, 5);
         // On top of the kills, a first win pays a bonus.
         EXPECT_GE(result["goldEarned"].get<int>(), killGold);
     }
