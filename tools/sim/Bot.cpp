@@ -65,12 +65,19 @@ int routeCoverage(const BoardState& state, int cell, int raduis)
     return covered;
 }
 
-std::optional<BuildChoice> chooseBuild(const BoardState& state)
+namespace {
+
+int raduisOf(const BoardState& state, int fortId)
 {
-    const int built = fortCount(state);
-    if (state.offers.empty() || built >= state.fortLimit)
-        return std::nullopt;
-    const FortOffer& offer = state.offers[static_cast<std::size_t>(built) % state.offers.size()];
+    for (const FortOffer& offer : state.offers)
+        if (offer.id == fortId)
+            return offer.raduis;
+    return 0;
+}
+
+/// The free cell off every route that covers most route cells for `offer`; -1 when none covers any.
+int bestFreeCell(const BoardState& state, const FortOffer& offer)
+{
     int bestCell = -1;
     int bestCoverage = 0;
     for (int cell = 0; cell < kBoardCells; ++cell) {
@@ -82,9 +89,36 @@ std::optional<BuildChoice> chooseBuild(const BoardState& state)
             bestCell = cell;
         }
     }
-    if (bestCell < 0)
+    return bestCell;
+}
+
+} // namespace
+
+std::optional<BuildChoice> chooseBuild(const BoardState& state)
+{
+    const int built = fortCount(state);
+    if (state.offers.empty() || built >= state.fortLimit)
         return std::nullopt;
-    return BuildChoice{bestCell, offer.id};
+    const FortOffer& offer = state.offers[static_cast<std::size_t>(built) % state.offers.size()];
+    const int cell = bestFreeCell(state, offer);
+    if (cell < 0)
+        return std::nullopt;
+    return BuildChoice{cell, offer.id};
+}
+
+std::optional<int> chooseSale(const BoardState& state)
+{
+    if (state.offers.empty() || fortCount(state) < state.fortLimit)
+        return std::nullopt;
+    for (int cell = 0; cell < kBoardCells; ++cell) {
+        const CellState& here = state.cells[static_cast<std::size_t>(cell)];
+        if (here.fortId == 0 || routeCoverage(state, cell, raduisOf(state, here.fortId)) > 0)
+            continue;
+        for (const FortOffer& offer : state.offers)
+            if (bestFreeCell(state, offer) >= 0)
+                return cell;
+    }
+    return std::nullopt;
 }
 
 std::optional<int> chooseUpgrade(const BoardState& state)
@@ -96,11 +130,7 @@ std::optional<int> chooseUpgrade(const BoardState& state)
         const CellState& here = state.cells[static_cast<std::size_t>(cell)];
         if (here.fortId == 0 || here.fortLevel >= kLastFortLevel || here.upgradeCost > state.gold)
             continue;
-        int raduis = 0;
-        for (const FortOffer& offer : state.offers)
-            if (offer.id == here.fortId)
-                raduis = offer.raduis;
-        const int coverage = routeCoverage(state, cell, raduis);
+        const int coverage = routeCoverage(state, cell, raduisOf(state, here.fortId));
         if (coverage > bestCoverage || (coverage == bestCoverage && here.upgradeCost < bestCost)) {
             best = cell;
             bestCoverage = coverage;
@@ -112,6 +142,8 @@ std::optional<int> chooseUpgrade(const BoardState& state)
 
 Move decide(const BoardState& state)
 {
+    if (std::optional<int> cell = chooseSale(state))
+        return {Move::Kind::Sell, *cell, state.cells[static_cast<std::size_t>(*cell)].fortId};
     if (std::optional<BuildChoice> build = chooseBuild(state)) {
         for (const FortOffer& offer : state.offers)
             if (offer.id == build->fortId && offer.price <= state.gold)

@@ -81,15 +81,19 @@ std::optional<BuildChoice> chooseBuild(const BoardState& state);
 std::optional<int> chooseUpgrade(const BoardState& state);
 
 struct Move {
-    enum class Kind { Wait, Build, Upgrade };
+    enum class Kind { Wait, Build, Upgrade, Sell };
     Kind kind = Kind::Wait;
     int cell = -1;
     int fortId = 0;
     bool operator==(const Move&) const = default;
 };
 
-/// One step of the basic player: build while there is room and a useful cell (waiting for the gold
-/// when it is short), and only then spend on upgrades.
+/// A fort that covers no route any more (the routes moved) while a free cell would: the first such
+/// fort, to be sold so that the room goes where enemies walk. Only at the fort limit.
+std::optional<int> chooseSale(const BoardState& state);
+
+/// One step of the basic player: at the fort limit, sell a fort that guards nothing; build while there
+/// is room and a useful cell (waiting for the gold when it is short); only then spend on upgrades.
 Move decide(const BoardState& state);
 /// The slot whose gun does the most damage a minute (the first among equals); -1 when all are empty.
 int chooseGunSlot(const std::vector<GunSlot>& slots);

@@ -69,6 +69,12 @@ std::vector<int> fortSignature(const MapBoard& board)
     return forts;
 }
 
+Fort* fortAt(MapBoard& board, int cell)
+{
+    MapGrid* grid = board.getGridByIndex(cell);
+    return grid ? grid->getFort() : nullptr;
+}
+
 } // namespace
 
 BotPlayer::BotPlayer(BotKind kind, MapBoard& board) : _kind(kind), _offers(equippedOffers())
@@ -179,11 +185,19 @@ void BotPlayer::act(MapBoard& board)
     if (!movesNow)
         return;
     const Move move = decide(state);
-    if (move.kind == Move::Kind::Build)
-        build(board, move.cell, move.fortId);
-    else if (move.kind == Move::Kind::Upgrade)
-        if (MapGrid* grid = board.getGridByIndex(move.cell); grid && grid->getFort())
-            grid->getFort()->onTouchUpgrade();
+    Fort* fort = fortAt(board, move.cell);
+    switch (move.kind) {
+    case Move::Kind::Build: build(board, move.cell, move.fortId); break;
+    case Move::Kind::Upgrade:
+        if (fort)
+            fort->onTouchUpgrade();
+        break;
+    case Move::Kind::Sell:
+        if (fort)
+            fort->onTouchSell();
+        break;
+    case Move::Kind::Wait: break;
+    }
 }
 
 } // namespace sim

@@ -118,6 +118,23 @@ TEST(BotTest, UpgradesTheFortThatCoversMostThenTheCheapest)
     EXPECT_EQ(chooseUpgrade(state), std::nullopt);
 }
 
+TEST(BotTest, AtTheLimitSellsAFortThatGuardsNoRoute)
+{
+    BoardState state = corridor();
+    state.fortLimit = 2;
+    placeFort(state, 4 * kBoardColumns + 2, kGunFort, 1, 150);
+    placeFort(state, 0, kGunFort, 2, 200); // column 0 is out of reach of the route
+    EXPECT_EQ(decide(state), (Move{Move::Kind::Sell, 0, kGunFort}));
+    // Below the limit there is room anyway: build instead.
+    state.fortLimit = 3;
+    EXPECT_EQ(decide(state).kind, Move::Kind::Build);
+    // With nowhere better to go, the fort stays.
+    state.fortLimit = 2;
+    for (int row = 0; row < 10; ++row)
+        state.cells[static_cast<std::size_t>(row * kBoardColumns + 2)].buildable = false;
+    EXPECT_EQ(chooseSale(state), std::nullopt);
+}
+
 TEST(BotTest, AimsAtTheNearestEnemyTheGunCanTurnTo)
 {
     BoardState state = corridor();
