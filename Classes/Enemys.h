@@ -11,8 +11,7 @@ public:
 
     using Factory = std::function<Enemy*(int id)>;
 
-    /// An autoreleased enemy of the id's kind, or null for an id without one (and for kinds that
-    /// have no class yet).
+    /// An autoreleased enemy of the id's kind, or null for an id without one.
     static Enemy* create(int id);
     /// The boss shot of an id (20, 39, 40), or null.
     static Enemy* createBullet(int id);
