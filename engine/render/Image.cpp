@@ -26,12 +26,15 @@ std::uint8_t mulDiv255(unsigned a, unsigned b)
     return std::uint8_t((t + (t >> 8)) >> 8);
 }
 
-// The decoder builds each JPEG Huffman table in a 257-entry array without checking that the code
-// counts add up to at most 256, so a damaged table writes past it. Walks the segments the way the
-// decoder reads them (a byte past the end reads as 0) and refuses such a table.
-bool huffmanTablesFit(const std::uint8_t* data, std::size_t size)
+// Two JPEG faults of the decoder: it builds each Huffman table in a 257-entry array without checking
+// that the code counts add up to at most 256, and it decodes a scan with a table that was never
+// defined, reading past its arrays. Walks the segments the way the decoder reads them (a byte past the
+// end reads as 0) and refuses such files.
+bool jpegTablesAreSafe(const std::uint8_t* data, std::size_t size)
 {
     auto byteAt = [&](std::size_t i) -> std::size_t { return i < size ? data[i] : 0; };
+    bool defined[2][4] = {};  // [DC, AC][table]
+    bool progressive = false;
     std::size_t i = 2;
     while (i + 1 < size) {
         const std::size_t marker = data[i + 1];
@@ -46,13 +49,28 @@ bool huffmanTablesFit(const std::uint8_t* data, std::size_t size)
             continue;
         }
         const std::size_t end = i + 2 + (byteAt(i + 2) << 8 | byteAt(i + 3));
+        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2)
+            progressive = marker == 0xC2;
         for (std::size_t table = i + 4; marker == 0xC4 && table < end;) {
             std::size_t codes = 0;
             for (std::size_t k = 1; k <= 16; ++k)
                 codes += byteAt(table + k);
             if (codes > 256)
                 return false;
+            if (const std::size_t kind = byteAt(table) >> 4, slot = byteAt(table) & 15; kind < 2 && slot < 4)
+                defined[kind][slot] = true;
             table += 17 + codes;
+        }
+        if (marker == 0xDA) {
+            // Progressive scans use one kind of table: DC for the first pass over DC, AC for AC bands.
+            const std::size_t components = byteAt(i + 4), bands = i + 5 + 2 * components;
+            const bool dc = !progressive || (byteAt(bands) == 0 && byteAt(bands + 2) >> 4 == 0);
+            const bool ac = !progressive || byteAt(bands) > 0;
+            for (std::size_t c = 0; c < components; ++c) {
+                const std::size_t dcSlot = byteAt(i + 6 + 2 * c) >> 4, acSlot = byteAt(i + 6 + 2 * c) & 15;
+                if ((dc && dcSlot < 4 && !defined[0][dcSlot]) || (ac && acSlot < 4 && !defined[1][acSlot]))
+                    return false;
+            }
         }
         i = end;
     }
@@ -61,14 +79,16 @@ bool huffmanTablesFit(const std::uint8_t* data, std::size_t size)
 
 // The decoder knows many more formats, and some of its readers overrun their buffers on damaged
 // files (16-bit netpbm, for one); the game ships only PNG and JPEG, so nothing else reaches it.
-bool safeToDecode(const std::uint8_t* data, std::size_t size)
+enum class Format { Other, Png, Jpeg };
+
+Format formatOf(const std::uint8_t* data, std::size_t size)
 {
     static constexpr std::uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     static constexpr std::uint8_t jpeg[] = {0xFF, 0xD8, 0xFF};
     auto startsWith = [&](const auto& signature) {
         return size >= sizeof signature && std::equal(std::begin(signature), std::end(signature), data);
     };
-    return startsWith(png) || (startsWith(jpeg) && huffmanTablesFit(data, size));
+    return startsWith(png) ? Format::Png : startsWith(jpeg) ? Format::Jpeg : Format::Other;
 }
 
 void appendBytes(void* context, void* data, int size)
@@ -107,8 +127,13 @@ void Image::fill(Pixel p)
 bool Image::initWithImageData(const std::uint8_t* data, std::size_t size)
 {
     *this = Image();
-    if (!data || size == 0 || size > std::size_t(INT_MAX) || !safeToDecode(data, size))
+    const Format format = data && size <= std::size_t(INT_MAX) ? formatOf(data, size) : Format::Other;
+    if (format == Format::Other)
         return false;
+    if (format == Format::Jpeg && !jpegTablesAreSafe(data, size)) {
+        log("Image: a JPEG Huffman table is damaged or missing");
+        return false;
+    }
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, int(size), &w, &h, &channels))
         return false;

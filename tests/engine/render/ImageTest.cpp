@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -81,7 +82,7 @@ TEST(Image, BytesThatAreNoPictureLeaveAnEmptyImage)
     }
 }
 
-TEST(Image, JpegHuffmanTableOfMoreThan256CodesIsRefused)
+TEST(Image, JpegsWithDamagedOrMissingHuffmanTablesAreRefused)
 {
     std::vector<std::uint8_t> rgb(8 * 8 * 3, 120);
     std::vector<std::uint8_t> jpeg;
@@ -90,19 +91,32 @@ TEST(Image, JpegHuffmanTableOfMoreThan256CodesIsRefused)
         out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
     };
     ASSERT_TRUE(stbi_write_jpg_to_func(append, &jpeg, 8, 8, 3, rgb.data(), 90));
-    // An extra table in a slot the picture never uses: 255 + 2 codes of 15 and 16 bits are valid
-    // lengths, but the decoder keeps at most 256 codes and wrote the rest past its table.
-    std::vector<std::uint8_t> table = {0xFF, 0xC4, 0x01, 0x14, 0x03};
-    table.resize(table.size() + 14, 0);
-    table.push_back(2);
-    table.push_back(255);
-    table.resize(table.size() + 257, 7);
-    std::vector<std::uint8_t> damaged = jpeg;
-    damaged.insert(damaged.begin() + 2, table.begin(), table.end());
     Image image;
     ASSERT_TRUE(image.initWithImageData(jpeg.data(), jpeg.size()));
-    EXPECT_FALSE(image.initWithImageData(damaged.data(), damaged.size()));
-    EXPECT_TRUE(image.empty());
+
+    // An extra table in a slot the picture never uses: 2 + 255 codes of 15 and 16 bits are valid
+    // lengths, but the decoder keeps at most 256 codes and wrote the rest past its table.
+    std::vector<std::uint8_t> oversized = {0xFF, 0xC4, 0x01, 0x14, 0x03};
+    oversized.resize(oversized.size() + 14, 0);
+    oversized.push_back(2);
+    oversized.push_back(255);
+    oversized.resize(oversized.size() + 257, 7);
+    std::vector<std::uint8_t> tooManyCodes = jpeg;
+    tooManyCodes.insert(tooManyCodes.begin() + 2, oversized.begin(), oversized.end());
+    // The scan names tables 2 and 3, which no segment defines; the decoder read past its arrays.
+    std::vector<std::uint8_t> undefinedTable = jpeg;
+    const std::uint8_t scanMarker[] = {0xFF, 0xDA};
+    auto scan = std::search(undefinedTable.begin(), undefinedTable.end(), std::begin(scanMarker), std::end(scanMarker));
+    ASSERT_NE(scan, undefinedTable.end());
+    for (int c = 0; c < scan[4]; ++c)
+        scan[6 + 2 * c] = 0x23;
+
+    for (const std::vector<std::uint8_t>* damaged : {&tooManyCodes, &undefinedTable}) {
+        engine::LogCapture log;
+        EXPECT_FALSE(image.initWithImageData(damaged->data(), damaged->size()));
+        EXPECT_TRUE(image.empty());
+        EXPECT_TRUE(log.contains("JPEG Huffman table is damaged or missing"));
+    }
 }
 
 TEST(Image, HugeDeclaredSizesAreRefusedBeforeDecoding)
