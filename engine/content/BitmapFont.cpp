@@ -6,6 +6,7 @@
 #include "engine/platform/MissingAssets.h"
 
 #include <charconv>
+#include <climits>
 #include <sstream>
 #include <vector>
 
@@ -57,6 +58,14 @@ int intOf(const std::map<std::string, std::string, std::less<>>& pairs, std::str
         std::from_chars(it->second.data(), it->second.data() + it->second.size(), value).ec != std::errc())
         ok = false;
     return value;
+}
+
+/// A glyph whose far edges lie beyond int is damaged: no page is that big, and drawing it would
+/// overflow.
+bool edgesFitInt(const PixelRect& r)
+{
+    auto fits = [](long long edge) { return edge >= INT_MIN && edge <= INT_MAX; };
+    return fits((long long)r.x + r.width) && fits((long long)r.y + r.height);
 }
 
 std::string directoryOf(std::string_view path)
@@ -123,7 +132,7 @@ BitmapFont* BitmapFont::createWithText(std::string_view text, std::string_view f
             g.xAdvance = intOf(pairs, "xadvance", ok);
             bool pageOk = true;
             g.page = intOf(pairs, "page", pageOk);
-            if (ok && id >= 0)
+            if (ok && id >= 0 && edgesFitInt(g.texels))
                 font->_glyphs[char32_t(id)] = g;
         } else if (tag == "kerning") {
             int first = intOf(pairs, "first", ok), second = intOf(pairs, "second", ok),

@@ -80,6 +80,25 @@ TEST_F(DamagedInput, BitmapFontTextNeverBreaksTheLabel)
     engine::BitmapFont::purgeCache();
 }
 
+TEST_F(DamagedInput, GlyphsReachingBeyondIntAreDropped)
+{
+    writeImage("f/p.png", coordinateImage(32, 16));
+    writeFile("f/big.fnt", "common lineHeight=16 base=13\npage id=0 file=\"p.png\"\n"
+                           "char id=48 x=2147483647 y=0 width=10 height=8 xoffset=0 yoffset=0 xadvance=9 page=0\n"
+                           "char id=49 x=0 y=-2147483648 width=8 height=-8 xoffset=0 yoffset=0 xadvance=9 page=0\n"
+                           "char id=50 x=2 y=2 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=0\n");
+    engine::LabelBMFont* label = engine::LabelBMFont::create("012", "f/big.fnt");
+    ASSERT_NE(label, nullptr);
+    engine::BitmapFont* font = engine::BitmapFont::getOrLoad("f/big.fnt");
+    EXPECT_EQ(font->findGlyph(U'0'), nullptr);
+    EXPECT_EQ(font->findGlyph(U'1'), nullptr);
+    EXPECT_NE(font->findGlyph(U'2'), nullptr);
+    engine::Image target(32, 16);
+    engine::Renderer renderer(target);
+    renderer.render(label, {1, 0, 0, -1, 16, 8});
+    engine::BitmapFont::purgeCache();
+}
+
 TEST_F(DamagedInput, SheetPlistsNeverYieldFramesOutsideTheTexture)
 {
     engine::Texture2D* texture = engine::Texture2D::create(coordinateImage(32, 32));
