@@ -83,6 +83,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     engine::setLogSink([](std::string_view) {});
     sheetTexture();
+    // The fork-mode parent never runs an input, so nothing else would drain the texture's autorelease.
+    engine::AutoreleasePool::getInstance().clear();
     return 0;
 }
 
