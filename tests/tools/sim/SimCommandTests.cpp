@@ -227,6 +227,24 @@ TEST_F(SimCommandTest, StagesRunToTheirEndAndTheTraceAddsUp)
     }
 }
 
+TEST_F(SimCommandTest, TheBattleClockStopsAtTheTimeLimit)
+{
+    const fs::path tracePath = dir / "cut.jsonl";
+    const ToolRun run = sim({"2-6", "--max-seconds", "12.05", "--trace", tracePath.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json result = resultOf(run);
+    // Whole 0.1 s steps: the last one reaches past the limit.
+    EXPECT_DOUBLE_EQ(result["battleSeconds"].get<double>(), 12.1);
+    EXPECT_EQ(result["won"], false);
+    EXPECT_EQ(result["stars"], 0);
+    const std::vector<json> trace = events(tracePath);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_NE(trace.back()["ev"], "end");
+    // The countdown is over before the clock's first tick; the last tick is the 121st.
+    EXPECT_EQ(trace.front(), json::parse(R"({"t":0,"ev":"wave","n":1})"));
+    EXPECT_LE(trace.back()["t"].get<int>(), 121);
+}
+
 TEST_F(SimCommandTest, AGivenMapReplacesTheStagesOwn)
 {
     const fs::path map = writeMap("one-wave.dat", {{0, 0, 2, 1}, {0, 20, 1, 2}});
