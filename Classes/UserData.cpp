@@ -71,6 +71,15 @@ engine::Value listValue(const std::vector<int>& list)
 
 bool isList(const engine::Value& value) { return value.getType() == engine::Value::Type::Vector; }
 
+/// `start` plus the stars of the list; a damaged profile may hold any numbers, so the total is kept
+/// within int instead of overflowing.
+long long sumStars(long long start, const std::vector<int>& stars)
+{
+    return std::accumulate(stars.begin(), stars.end(), start, [](long long sum, int n) { return sum + n; });
+}
+
+int clampToInt(long long n) { return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX)); }
+
 std::optional<int> unlockStar(int id, bool isGun)
 {
     Sys* sys = Sys::getInstance();
@@ -291,10 +300,10 @@ bool UserData::subProps(int id, int n)
 
 int UserData::getStars() const
 {
-    int stars = _buyStars;
+    long long stars = _buyStars;
     for (const std::vector<int>& scene : _mapStar)
-        stars = std::accumulate(scene.begin(), scene.end(), stars);
-    return stars;
+        stars = sumStars(stars, scene);
+    return clampToInt(stars);
 }
 
 void UserData::addStars(int n)
@@ -305,8 +314,7 @@ void UserData::addStars(int n)
 
 int UserData::getStarsBySceneId(int scene) const
 {
-    std::vector<int> stars = getMapStar(scene);
-    return std::accumulate(stars.begin(), stars.end(), 0);
+    return clampToInt(sumStars(0, getMapStar(scene)));
 }
 
 int UserData::getMapCnt(int scene) const

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 
 #include <functional>
+#include <limits>
 
 namespace profile_test {
 namespace {
@@ -357,6 +358,31 @@ TEST_F(UserDataTest, StoredListsOfOtherLengthsReplaceTheDefaultsWhole)
     EXPECT_EQ(user->getStars(), 3);
     user->setMapStar(2, 1, 1);
     EXPECT_EQ(user->getNextSceneId(), 3) << "past the stored scenes";
+}
+
+TEST_F(UserDataTest, StarTotalsOfADamagedProfileStayWithinInt)
+{
+    struct Case {
+        int bought;
+        std::vector<int> firstScene;
+        int total;
+        int firstSceneTotal;
+    };
+    const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    const Case cases[] = {
+        {most, {3, 3}, most, 6},
+        {0, {most, most}, most, most},
+        {least, {-1, 0}, least, -1},
+        {most, {least, 5}, 4, least + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bought);
+        UserData::destroyInstance();
+        storeProfile({{"buyStars", c.bought}, {"mapStar", engine::ValueVector{list(c.firstScene)}}});
+        UserData* user = UserData::getInstance();
+        EXPECT_EQ(user->getStars(), c.total);
+        EXPECT_EQ(user->getStarsBySceneId(1), c.firstSceneTotal);
+    }
 }
 
 TEST_F(UserDataTest, MissingIntegerKeysReadAsZero)
