@@ -162,10 +162,12 @@ TEST_F(SimCommandTest, TheSameSeedGivesTheSameTrace)
 
 TEST_F(SimCommandTest, StagesRunToTheirEndAndTheTraceAddsUp)
 {
-    for (const std::string stage : {"1-1", "2-6"}) {
-        SCOPED_TRACE(stage);
-        const fs::path tracePath = dir / (stage + ".jsonl");
-        const ToolRun run = sim({stage, "--trace", tracePath.string()});
+    // Without a player the base takes the hits, so the damage and defeat events get their share.
+    const std::vector<std::pair<std::string, std::string>> battles = {{"1-1", "basic"}, {"2-6", "basic"}, {"2-6", "none"}};
+    for (const auto& [stage, bot] : battles) {
+        SCOPED_TRACE(stage + " " + bot);
+        const fs::path tracePath = dir / (stage + bot + ".jsonl");
+        const ToolRun run = sim({stage, "--bot", bot, "--trace", tracePath.string()});
         // The tool fails a battle that leaves engine objects alive; sanitizer builds abort on a fault.
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err.find("live refs"), std::string::npos) << run.err;
@@ -219,8 +221,8 @@ TEST_F(SimCommandTest, StagesRunToTheirEndAndTheTraceAddsUp)
         EXPECT_EQ(result["waves"], lastWave);
         EXPECT_EQ(result["hp"], hp);
         EXPECT_EQ(result["kills"], kills);
-        // A new player may stand five forts on the board; the bot sells none.
-        EXPECT_GE(builds, 1);
+        // A new player may stand five forts on the board.
+        EXPECT_EQ(builds >= 1, bot == "basic");
         EXPECT_LE(builds, 5);
         // On top of the kills, a first win pays a bonus.
         EXPECT_GE(result["goldEarned"].get<int>(), killGold);
