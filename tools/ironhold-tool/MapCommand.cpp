@@ -1,6 +1,7 @@
 #include "Command.h"
 #include "MapCheck.h"
 #include "MapSource.h"
+#include "ToolArgs.h"
 
 #include "Sys.h"
 
@@ -30,13 +31,6 @@ struct Options {
     std::string packageDir;
     std::vector<std::string> args;
 };
-
-std::string defaultPackageDir()
-{
-    std::error_code error;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string("package") : (exe.parent_path().parent_path() / "package").string();
-}
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args)
 {

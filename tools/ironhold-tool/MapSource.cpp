@@ -1,9 +1,9 @@
 #include "MapSource.h"
+#include "ToolArgs.h"
 
 #include "MapEnemies.h"
 
 #include <array>
-#include <charconv>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -51,15 +51,6 @@ std::vector<std::string_view> splitWords(std::string_view line)
         at = end;
     }
     return words;
-}
-
-std::optional<int> parseInt(std::string_view text)
-{
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }

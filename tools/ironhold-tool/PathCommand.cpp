@@ -1,5 +1,6 @@
 #include "Command.h"
 #include "PathBoard.h"
+#include "ToolArgs.h"
 
 #include "AStar.h"
 #include "MapBoard.h"
@@ -14,14 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -38,22 +35,6 @@ struct Options {
     std::vector<int> forts;
     std::string packageDir;
 };
-
-std::string defaultPackageDir()
-{
-    std::error_code error;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string("package") : (exe.parent_path().parent_path() / "package").string();
-}
-
-std::optional<int> parseInt(std::string_view text)
-{
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 /// "C,R" with the column 0 .. 7 and the row 0 .. 11.
 std::optional<engine::Vec2> parseCell(std::string_view text)

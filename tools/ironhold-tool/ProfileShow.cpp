@@ -1,5 +1,6 @@
 // `profile show`: prints a player's profile as the game would load it.
 #include "Command.h"
+#include "ToolArgs.h"
 
 #include "UserData.h"
 
@@ -51,13 +52,6 @@ std::string defaultDataDir()
         return std::string(xdg) + "/ironhold";
     const char* home = std::getenv("HOME");
     return std::string(home ? home : ".") + "/.local/share/ironhold";
-}
-
-std::string defaultPackageDir()
-{
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("package") : (exe.parent_path().parent_path() / "package").string();
 }
 
 struct Options {
