@@ -1,5 +1,7 @@
 #include "engine/actions/Action.h"
 
+#include "engine/actions/ActionCreate.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -61,12 +63,7 @@ void ActionInstant::step(float)
 RepeatForever* RepeatForever::create(ActionInterval* action)
 {
     auto* repeat = new RepeatForever();
-    if (!repeat->init(action)) {
-        repeat->release();
-        return nullptr;
-    }
-    repeat->autorelease();
-    return repeat;
+    return detail::finishCreate(repeat, repeat->init(action));
 }
 
 bool RepeatForever::init(ActionInterval* action)

@@ -1,5 +1,6 @@
 #include "engine/scene/Layer.h"
 
+#include "engine/actions/ActionCreate.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -12,23 +13,12 @@ LayerColor::DrawFunction& drawFunction()
     return function;
 }
 
-template <class T>
-T* finishCreate(T* layer, bool initialised)
-{
-    if (!initialised) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 } // namespace
 
 Layer* Layer::create()
 {
     auto* layer = new Layer();
-    return finishCreate(layer, layer->init());
+    return detail::finishCreate(layer, layer->init());
 }
 
 bool Layer::init()
@@ -42,19 +32,19 @@ bool Layer::init()
 LayerColor* LayerColor::create()
 {
     auto* layer = new LayerColor();
-    return finishCreate(layer, layer->init());
+    return detail::finishCreate(layer, layer->init());
 }
 
 LayerColor* LayerColor::create(const Color4B& color)
 {
     auto* layer = new LayerColor();
-    return finishCreate(layer, layer->initWithColor(color));
+    return detail::finishCreate(layer, layer->initWithColor(color));
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height)
 {
     auto* layer = new LayerColor();
-    return finishCreate(layer, layer->initWithColor(color, width, height));
+    return detail::finishCreate(layer, layer->initWithColor(color, width, height));
 }
 
 bool LayerColor::init()

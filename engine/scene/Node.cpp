@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionCreate.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Assert.h"
 #include "engine/events/EventDispatcher.h"
@@ -33,12 +34,7 @@ ActionManager& actionManager()
 Node* Node::create()
 {
     auto* node = new Node();
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return detail::finishCreate(node, node->init());
 }
 
 Node::Node() = default;

@@ -1,5 +1,6 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/actions/ActionCreate.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -7,12 +8,7 @@ namespace engine {
 Scene* Scene::create()
 {
     auto* scene = new Scene();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return detail::finishCreate(scene, scene->init());
 }
 
 bool Scene::init()

@@ -1,5 +1,6 @@
 #include "engine/scene/TransitionFade.h"
 
+#include "engine/actions/ActionCreate.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 
@@ -10,12 +11,7 @@ namespace engine {
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color)
 {
     auto* transition = new TransitionFade();
-    if (!transition->initWithDuration(duration, scene, color)) {
-        transition->release();
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return detail::finishCreate(transition, transition->initWithDuration(duration, scene, color));
 }
 
 bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3B& color)

@@ -1,5 +1,6 @@
 #include "engine/ui/Layout.h"
 
+#include "engine/actions/ActionCreate.h"
 #include "engine/render/Renderer.h"
 
 #include <cmath>
@@ -9,12 +10,7 @@ namespace engine::ui {
 Layout* Layout::create()
 {
     auto* layout = new Layout();
-    if (!layout->init()) {
-        layout->release();
-        return nullptr;
-    }
-    layout->autorelease();
-    return layout;
+    return detail::finishCreate(layout, layout->init());
 }
 
 Layout::Layout()

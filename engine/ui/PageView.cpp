@@ -1,5 +1,6 @@
 #include "engine/ui/PageView.h"
 
+#include "engine/actions/ActionCreate.h"
 #include "engine/events/Touch.h"
 
 #include <algorithm>
@@ -10,12 +11,7 @@ namespace engine::ui {
 PageView* PageView::create()
 {
     auto* view = new PageView();
-    if (!view->init()) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return detail::finishCreate(view, view->init());
 }
 
 PageView::PageView()

@@ -1,5 +1,6 @@
 #include "engine/ui/Widget.h"
 
+#include "engine/actions/ActionCreate.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -10,12 +11,7 @@ namespace engine::ui {
 Widget* Widget::create()
 {
     auto* widget = new Widget();
-    if (!widget->init()) {
-        widget->release();
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return detail::finishCreate(widget, widget->init());
 }
 
 Widget::Widget()
