@@ -235,6 +235,70 @@ std::vector<std::pair<int, int>> shippedStages(const std::string& packageDir)
     return stages;
 }
 
+namespace {
+
+/// The engine as the game's launch leaves it for a battle, on the package and a folder of the run's own.
+void setUpEngine(const SimOptions& options, const std::string& packageDir, const fs::path& userDir)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setPackageRoot(packageDir);
+    files->setWritablePath(userDir.string());
+    files->addSearchPath("UI/");
+    seedRandom(options.seed);
+    ::srand48(static_cast<long>(options.seed));
+    engine::AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudio>());
+    engine::Director::getInstance()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                                             engine::ResolutionPolicy::NoBorder);
+    loadSheets();
+}
+
+/// Plays the started battle in 0.1 s steps until it ends or the time runs out; the steps taken.
+long long fight(const SimOptions& options, const TraceWriter& trace, BattleRun& run)
+{
+    engine::Director* director = engine::Director::getInstance();
+    BotPlayer bot(options.bot, *MapBoard::getInstance());
+    std::vector<Screenshot> pending = options.screenshots;
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const Screenshot& a, const Screenshot& b) { return a.seconds < b.seconds; });
+    const auto maxSteps = static_cast<long long>(std::ceil(options.maxSeconds * kStepsPerSecond - 1e-6));
+    long long steps = 0;
+    bool picturesOk = true;
+    MapBoard* board = nullptr;
+    while (!trace.ended() && steps < maxSteps && (board = MapBoard::getInstance()) != nullptr) {
+        picturesOk = takeDueScreenshots(pending, static_cast<double>(steps) / kStepsPerSecond, run.error) && picturesOk;
+        bot.act(*board);
+        director->tick(kStep);
+        ++steps;
+    }
+    // Asked for a moment after the end: the board as the battle left it.
+    const double end = static_cast<double>(steps) / kStepsPerSecond;
+    for (Screenshot& shot : pending)
+        shot.seconds = end;
+    picturesOk = takeDueScreenshots(pending, end, run.error) && picturesOk;
+    if (!picturesOk)
+        run.exitCode = 1;
+    return steps;
+}
+
+void book(const SimOptions& options, const TraceWriter& trace, long long steps, BattleResult& result)
+{
+    result.stage = stageName(options.scene, options.stage);
+    result.seed = options.seed;
+    result.won = trace.won();
+    result.stars = trace.stars();
+    result.waves = trace.lastWave();
+    result.battleSeconds = static_cast<double>(steps) / kStepsPerSecond;
+    if (const MapBoard* board = MapBoard::getInstance()) {
+        result.hp = board->hp;
+        result.maxHp = board->maxHp;
+        result.kills = board->killCount;
+        result.counted = board->countedEnemies;
+        result.goldEarned = board->goldEarned;
+    }
+}
+
+} // namespace
+
 BattleRun runBattle(const SimOptions& options, const std::string& packageDir)
 {
     const std::string stage = stageName(options.scene, options.stage);
@@ -243,12 +307,6 @@ BattleRun runBattle(const SimOptions& options, const std::string& packageDir)
         return failure(2, "no game package at " + packageDir + " (a folder with data/ in it)");
     if (options.map.empty() && !fs::is_regular_file(fs::path(packageDir) / mapFileName(mapId)))
         return failure(2, "unknown stage " + stage + ": the package has no " + mapFileName(mapId));
-    std::ofstream traceFile;
-    if (!options.trace.empty()) {
-        traceFile.open(options.trace, std::ios::trunc);
-        if (!traceFile)
-            return failure(2, "cannot write the trace file " + options.trace);
-    }
     TempFolder temp;
     if (temp.path().empty())
         return failure(1, "cannot make a temporary folder");
@@ -260,75 +318,36 @@ BattleRun runBattle(const SimOptions& options, const std::string& packageDir)
         if (ec)
             return failure(2, "cannot read the profile " + options.profile + ": " + ec.message());
     }
+    std::ofstream traceFile;
+    if (!options.trace.empty()) {
+        traceFile.open(options.trace, std::ios::trunc);
+        if (!traceFile)
+            return failure(2, "cannot write the trace file " + options.trace);
+    }
 
     const long long liveBefore = engine::Ref::liveCount();
     BattleRun run;
     TraceWriter trace(traceFile.is_open() ? &traceFile : nullptr);
     {
         RunScope scope(&trace);
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setPackageRoot(packageDir);
-        files->setWritablePath(userDir.string());
-        files->addSearchPath("UI/");
+        setUpEngine(options, packageDir, userDir);
         if (!options.map.empty())
             if (std::string error = overlayMap(options.map, mapId, temp.path() / "overlay"); !error.empty())
                 return failure(2, error);
-        seedRandom(options.seed);
-        ::srand48(static_cast<long>(options.seed));
-        engine::AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudio>());
-        engine::Director* director = engine::Director::getInstance();
-        director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
-        loadSheets();
-
         const auto wallStart = std::chrono::steady_clock::now();
         engine::Scene* scene = BoardView::scene(options.scene, options.stage, kDifficulty);
         if (!scene)
             return failure(1, "the battle of stage " + stage + " could not be built");
+        engine::Director* director = engine::Director::getInstance();
         director->runWithScene(scene);
         director->tick(0);
         runCountdown(*director);
-
-        MapBoard* board = MapBoard::getInstance();
-        if (!board)
+        if (!MapBoard::getInstance())
             return failure(1, "the battle of stage " + stage + " has no board");
-        BotPlayer bot(options.bot, *board);
-        std::vector<Screenshot> pending = options.screenshots;
-        std::stable_sort(pending.begin(), pending.end(),
-                         [](const Screenshot& a, const Screenshot& b) { return a.seconds < b.seconds; });
-        const auto maxSteps = static_cast<long long>(std::ceil(options.maxSeconds * kStepsPerSecond - 1e-6));
-        long long steps = 0;
-        bool picturesOk = true;
-        while (!trace.ended() && steps < maxSteps && (board = MapBoard::getInstance()) != nullptr) {
-            picturesOk = takeDueScreenshots(pending, static_cast<double>(steps) / kStepsPerSecond, run.error) &&
-                         picturesOk;
-            bot.act(*board);
-            director->tick(kStep);
-            ++steps;
-        }
-        const double battleSeconds = static_cast<double>(steps) / kStepsPerSecond;
-        // Asked for a moment after the end: the board as the battle left it.
-        for (Screenshot& shot : pending)
-            shot.seconds = battleSeconds;
-        picturesOk = takeDueScreenshots(pending, battleSeconds, run.error) && picturesOk;
-
-        BattleResult& result = run.result;
-        result.stage = stage;
-        result.seed = options.seed;
-        result.won = trace.won();
-        result.stars = trace.stars();
-        result.waves = trace.lastWave();
-        result.battleSeconds = battleSeconds;
-        if ((board = MapBoard::getInstance()) != nullptr) {
-            result.hp = board->hp;
-            result.maxHp = board->maxHp;
-            result.kills = board->killCount;
-            result.counted = board->countedEnemies;
-            result.goldEarned = board->goldEarned;
-        }
-        result.wallMs = roundTo(
+        const long long steps = fight(options, trace, run);
+        book(options, trace, steps, run.result);
+        run.result.wallMs = roundTo(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count(), 3);
-        if (!picturesOk)
-            run.exitCode = 1;
     }
     if (traceFile.is_open()) {
         traceFile.flush();
