@@ -1,13 +1,13 @@
+#include "../ToolRun.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,38 +18,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class MapToolTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        _tool = fs::path(IRONHOLD_BINARY_DIR) / "bin" / "ironhold-tool";
-        ASSERT_TRUE(fs::exists(_tool)) << "build ironhold-tool first: " << _tool;
+        ASSERT_TRUE(fs::exists(toolPath())) << "build ironhold-tool first: " << toolPath();
         static int counter = 0;
         _dir = fs::temp_directory_path() / ("ironhold-map-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         fs::create_directories(_dir);
     }
     void TearDown() override { fs::remove_all(_dir); }
 
-    ToolRun tool(const std::string& args) const
-    {
-        const fs::path out = _dir / "stdout";
-        const fs::path err = _dir / "stderr";
-        const std::string command = _tool.string() + " " + args + " >" + out.string() + " 2>" + err.string();
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out), readAll(err)};
-    }
+    ToolRun tool(const std::string& args) const { return runTool(_dir, args); }
 
     std::string package() const { return std::string(" --package ") + IRONHOLD_PACKAGE_DIR; }
 
@@ -59,7 +39,6 @@ protected:
         return _dir / name;
     }
 
-    fs::path _tool;
     fs::path _dir;
 };
 

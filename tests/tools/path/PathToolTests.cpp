@@ -1,10 +1,10 @@
+#include "../ToolRun.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,18 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 constexpr std::uint32_t kPass = 0x1;
 constexpr std::uint32_t kBuild = 0x2;
 
@@ -33,22 +21,14 @@ class PathToolTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        _tool = fs::path(IRONHOLD_BINARY_DIR) / "bin" / "ironhold-tool";
-        ASSERT_TRUE(fs::exists(_tool)) << "build ironhold-tool first: " << _tool;
+        ASSERT_TRUE(fs::exists(toolPath())) << "build ironhold-tool first: " << toolPath();
         _dir = fs::temp_directory_path() / ("ironhold-path-" + std::to_string(::getpid()));
         fs::create_directories(_dir);
         _map = writeWallMap();
     }
     void TearDown() override { fs::remove_all(_dir); }
 
-    ToolRun tool(const std::string& args) const
-    {
-        const fs::path out = _dir / "stdout";
-        const fs::path err = _dir / "stderr";
-        const std::string command = _tool.string() + " path " + args + " >" + out.string() + " 2>" + err.string();
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out), readAll(err)};
-    }
+    ToolRun tool(const std::string& args) const { return runTool(_dir, "path " + args); }
 
     // Every cell walkable but row 5, a wall with one buildable gap in column 3; no teams.
     fs::path writeWallMap() const
@@ -63,7 +43,6 @@ protected:
         return file;
     }
 
-    fs::path _tool;
     fs::path _dir;
     fs::path _map;
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+/// What one run of the built ironhold-tool printed, and how it ended.
+struct ToolRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::filesystem::path toolPath() { return std::filesystem::path(IRONHOLD_BINARY_DIR) / "bin" / "ironhold-tool"; }
+
+inline std::string readAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Runs `ironhold-tool ARGS` as a shell would; its output goes through files in `dir`, so a long
+/// report cannot stall on a full pipe.
+inline ToolRun runTool(const std::filesystem::path& dir, const std::string& args)
+{
+    const std::filesystem::path out = dir / "stdout";
+    const std::filesystem::path err = dir / "stderr";
+    const std::string command = toolPath().string() + " " + args + " >" + out.string() + " 2>" + err.string();
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out), readAll(err)};
+}
