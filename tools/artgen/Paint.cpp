@@ -53,6 +53,25 @@ void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry)
     cairo_restore(cr);
 }
 
+// Full colour at the centre, `kneeAlpha` of it at `knee` of the radius, nothing at the rim.
+void fadingEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, Color color, double knee, double kneeAlpha)
+{
+    if (rx <= 0 || ry <= 0)
+        return;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    addStop(p, 0, color);
+    addStop(p, knee, color.withAlpha(color.a * kneeAlpha));
+    addStop(p, 1, color.withAlpha(0));
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+}
+
 void polygonPath(cairo_t* cr, const std::vector<Point>& points)
 {
     if (points.empty())
@@ -260,20 +279,7 @@ void Paint::curve(const std::vector<Point>& points, double width, Color color)
 
 void Paint::blot(double cx, double cy, double rx, double ry, Color color)
 {
-    if (rx <= 0 || ry <= 0)
-        return;
-    cairo_save(_cr);
-    cairo_translate(_cr, cx, cy);
-    cairo_scale(_cr, rx, ry);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    addStop(p, 0, color);
-    addStop(p, 0.6, color.withAlpha(color.a * 0.7));
-    addStop(p, 1, color.withAlpha(0));
-    cairo_arc(_cr, 0, 0, 1, 0, 2 * pi);
-    cairo_set_source(_cr, p);
-    cairo_fill(_cr);
-    cairo_pattern_destroy(p);
-    cairo_restore(_cr);
+    fadingEllipse(_cr, cx, cy, rx, ry, color, 0.6, 0.7);
 }
 
 void Paint::tread(double x, double y, double w, double h, double phase)
@@ -322,20 +328,7 @@ void Paint::wheel(double cx, double cy, double w, double h)
 
 void Paint::shadowEllipse(double cx, double cy, double rx, double ry, double alpha)
 {
-    if (rx <= 0 || ry <= 0)
-        return;
-    cairo_save(_cr);
-    cairo_translate(_cr, cx, cy);
-    cairo_scale(_cr, rx, ry);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    addStop(p, 0, rgb(0x000000, alpha));
-    addStop(p, 0.7, rgb(0x000000, alpha * 0.8));
-    addStop(p, 1, rgb(0x000000, 0));
-    cairo_arc(_cr, 0, 0, 1, 0, 2 * pi);
-    cairo_set_source(_cr, p);
-    cairo_fill(_cr);
-    cairo_pattern_destroy(p);
-    cairo_restore(_cr);
+    fadingEllipse(_cr, cx, cy, rx, ry, rgb(0x000000, alpha), 0.7, 0.8);
 }
 
 void Paint::shadowBox(double x, double y, double w, double h, double radius, double alpha)
