@@ -121,6 +121,9 @@ void Sprite::drawFramePart(Renderer& renderer, const AffineTransform& transform,
     Rect shown = toNode.inverted().apply(visible);
     float x0 = std::max(texelRect.getMinX(), shown.getMinX()), x1 = std::min(texelRect.getMaxX(), shown.getMaxX());
     float y0 = std::max(texelRect.getMinY(), shown.getMinY()), y1 = std::min(texelRect.getMaxY(), shown.getMaxY());
+    // Compared before rounding: a frame placed far off (or at NaN) shows nothing instead of overflowing.
+    if (!(x1 > x0 && y1 > y0))
+        return;
     int ix0 = int(std::lround(x0)), ix1 = int(std::lround(x1)), iy0 = int(std::lround(y0)), iy1 = int(std::lround(y1));
     if (ix1 <= ix0 || iy1 <= iy0)
         return;

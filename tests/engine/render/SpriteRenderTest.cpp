@@ -5,6 +5,8 @@
 #include "engine/content/Sprite.h"
 #include "engine/scene/Layer.h"
 
+#include <cmath>
+
 namespace {
 
 using engine::Color4B;
@@ -175,6 +177,24 @@ TEST_F(SpriteRender, MissingPicturesGiveNullAndAreRecorded)
     std::vector<engine::MissingAssets::Entry> expected = {{"image", "nowhere/none.png"}, {"frame", "none.png"}};
     EXPECT_EQ(engine::MissingAssets::entries(), expected);
     engine::FileUtils::resetInstance();
+}
+
+TEST_F(SpriteRender, FramesPlacedFarOffOrAtNaNDrawNothing)
+{
+    engine::Texture2D* texture = quarters(8, 8);
+    const engine::Vec2 offsets[] = {{0, 2147483648.0f}, {-3e9f, 0}, {NAN, 0}};
+    for (engine::Vec2 offset : offsets) {
+        SCOPED_TRACE(offset.x);
+        scene()->removeAllChildren();
+        engine::SpriteFrame* frame = engine::SpriteFrame::create(texture, {0, 0, 8, 8}, false, offset, {8, 8});
+        Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+        sprite->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+        scene()->addChild(sprite);
+        engine::Image picture = render();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                ASSERT_EQ(picture.at(x, y), engine::packPixel(0, 0, 0, 255)) << x << "," << y;
+    }
 }
 
 } // namespace
