@@ -84,7 +84,17 @@ FileUtils* FileUtils::getInstance()
 
 void FileUtils::resetInstance() { *getInstance() = FileUtils(); }
 
-void FileUtils::setPackageRoot(std::string root) { _packageRoot = withSlash(std::move(root)); }
+void FileUtils::setPackageRoot(std::string root)
+{
+    // Resolved once, so a later change of the working directory cannot move the package.
+    if (!root.empty() && !isAbsolute(root)) {
+        std::error_code ec;
+        std::filesystem::path absolute = std::filesystem::absolute(root, ec);
+        if (!ec)
+            root = absolute.string();
+    }
+    _packageRoot = withSlash(std::move(root));
+}
 
 void FileUtils::addSearchPath(std::string path, bool front)
 {
@@ -125,11 +135,11 @@ std::string FileUtils::fullPathForFilename(std::string_view filename) const
 
 bool FileUtils::isFileExist(std::string_view filename) const { return !fullPathForFilename(filename).empty(); }
 
-std::string FileUtils::getStringFromFile(std::string_view filename) const
+namespace {
+
+/// Reads a file already resolved to its full path.
+std::string readResolvedFile(const std::string& path)
 {
-    std::string path = fullPathForFilename(filename);
-    if (path.empty())
-        return {};
     std::ifstream in(path, std::ios::binary);
     std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) {
@@ -137,6 +147,14 @@ std::string FileUtils::getStringFromFile(std::string_view filename) const
         return {};
     }
     return data;
+}
+
+} // namespace
+
+std::string FileUtils::getStringFromFile(std::string_view filename) const
+{
+    std::string path = fullPathForFilename(filename);
+    return path.empty() ? std::string() : readResolvedFile(path);
 }
 
 std::vector<std::uint8_t> FileUtils::getDataFromFile(std::string_view filename) const
@@ -157,7 +175,7 @@ Value readPlistFile(const FileUtils& files, std::string_view filename, Value::Ty
         return {};
     }
     std::string error;
-    Value value = parsePlist(files.getStringFromFile(path), &error);
+    Value value = parsePlist(readResolvedFile(path), &error);
     if (!error.empty())
         log("Plist: \"%s\": %s", name.c_str(), error.c_str());
     if (value.getType() != wanted) {

@@ -160,6 +160,18 @@ TEST_F(FileUtilsTest, PlistFilesReadWithOneLogLineOnTrouble)
     }
 }
 
+TEST_F(FileUtilsTest, ARelativePackageRootReadsPlistsAndSurvivesAChangeOfDirectory)
+{
+    package.write("data/ok.xml", "<plist><dict><key>id</key><integer>3</integer></dict></plist>");
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(package.path());
+    files->setPackageRoot(".");
+    std::filesystem::current_path(previous);
+
+    EXPECT_EQ(valueAt(files->getValueMapFromFile("data/ok.xml"), "id").asInt(), 3);
+    EXPECT_EQ(files->fullPathForFilename("data/ok.xml").front(), '/');
+}
+
 TEST_F(FileUtilsTest, WrittenMapReadsBackAndLeavesNoTemporaryFile)
 {
     TempDir data;
