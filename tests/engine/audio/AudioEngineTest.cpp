@@ -1,5 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "../platform/TempDir.h"
+
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -8,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,15 +24,11 @@ class AudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ironhold-audio-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern + "/";
-        for (const char* name : {"music/mainbg.mp3", "music/sound/button.mp3", "music/sound/bomb.mp3"}) {
-            std::filesystem::create_directories(std::filesystem::path(root + name).parent_path());
-            std::ofstream(root + name) << "mp3";
-        }
+        ASSERT_FALSE(root.path().empty()) << "no temporary folder";
+        for (const char* name : {"music/mainbg.mp3", "music/sound/button.mp3", "music/sound/bomb.mp3"})
+            root.write(name, "mp3");
         engine::FileUtils::resetInstance();
-        engine::FileUtils::getInstance()->setPackageRoot(root);
+        engine::FileUtils::getInstance()->setPackageRoot(root.path());
         MissingAssets::clear();
         AudioEngine::reset();
         audio = AudioEngine::getInstance();
@@ -41,12 +39,11 @@ protected:
         AudioEngine::reset();
         MissingAssets::clear();
         engine::FileUtils::resetInstance();
-        std::filesystem::remove_all(root);
     }
 
     const Calls& calls() { return audio->recording()->calls(); }
 
-    std::string root;
+    TempDir root;
     AudioEngine* audio = nullptr;
 };
 

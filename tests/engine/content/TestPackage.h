@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../platform/TempDir.h"
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/content/SpriteFrameCache.h"
 #include "engine/content/TextureCache.h"
@@ -9,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -21,18 +21,11 @@ class TestPackage : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ironhold-content-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _root = pattern + "/";
+        ASSERT_FALSE(root().empty()) << "no temporary folder";
         resetEngine();
-        engine::FileUtils::getInstance()->setPackageRoot(_root);
+        engine::FileUtils::getInstance()->setPackageRoot(root());
     }
-    void TearDown() override
-    {
-        resetEngine();
-        std::error_code ec;
-        std::filesystem::remove_all(_root, ec);
-    }
+    void TearDown() override { resetEngine(); }
 
     static void resetEngine()
     {
@@ -43,15 +36,10 @@ protected:
         engine::FileUtils::resetInstance();
     }
 
-    void writeFile(std::string_view relative, std::string_view content) const
-    {
-        std::filesystem::path full = std::filesystem::path(_root) / relative;
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full, std::ios::binary) << content;
-    }
+    void writeFile(std::string_view relative, std::string_view content) const { _dir.write(relative, content); }
     void writeImage(std::string_view relative, const engine::Image& image) const
     {
-        std::filesystem::path full = std::filesystem::path(_root) / relative;
+        std::filesystem::path full = std::filesystem::path(root()) / relative;
         std::filesystem::create_directories(full.parent_path());
         ASSERT_TRUE(image.saveToPNG(full.string()));
     }
@@ -65,8 +53,8 @@ protected:
         return image;
     }
 
-    const std::string& root() const { return _root; }
+    const std::string& root() const { return _dir.path(); }
 
 private:
-    std::string _root;
+    TempDir _dir;
 };

@@ -1,3 +1,4 @@
+#include "../platform/TempDir.h"
 #include "Golden.h"
 #include "SceneFixture.h"
 
@@ -11,9 +12,7 @@
 #include "engine/content/Sprite.h"
 #include "engine/scene/Layer.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -62,29 +61,21 @@ protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "ironhold-render-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _root = pattern + "/";
-        engine::FileUtils::getInstance()->setPackageRoot(_root);
+        ASSERT_FALSE(_dir.path().empty()) << "no temporary folder";
+        engine::FileUtils::getInstance()->setPackageRoot(_dir.path());
     }
     void TearDown() override
     {
         engine::BitmapFont::purgeCache();
         SceneFixture::TearDown();
         engine::FileUtils::resetInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(_root, ec);
     }
     void save(const std::string& name, const Image& image) const
     {
-        std::filesystem::create_directories(std::filesystem::path(_root + name).parent_path());
-        ASSERT_TRUE(image.saveToPNG(_root + name));
+        std::filesystem::create_directories(std::filesystem::path(_dir.path() + name).parent_path());
+        ASSERT_TRUE(image.saveToPNG(_dir.path() + name));
     }
-    void write(const std::string& name, const std::string& text) const
-    {
-        std::filesystem::create_directories(std::filesystem::path(_root + name).parent_path());
-        std::ofstream(_root + name) << text;
-    }
+    void write(const std::string& name, const std::string& text) const { _dir.write(name, text); }
 
     /// A font of digits and '/' with one kerning pair, in the text .fnt layout.
     void writeDigitFont() const
@@ -107,7 +98,7 @@ protected:
     }
 
 private:
-    std::string _root;
+    TempDir _dir;
 };
 
 TEST_F(NodeRender, ProgressBarAtThirtyPercentEmptiesTowardItsLeftEnd)
