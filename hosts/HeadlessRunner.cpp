@@ -25,13 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool parseInt(const std::string& text, int& value)
-{
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool parseDouble(const std::string& text, double& value)
+// The whole text must be the number.
+template <class Number>
+bool parseNumber(const std::string& text, Number& value)
 {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
@@ -89,11 +85,11 @@ bool parseArguments(const std::vector<std::string>& args, RunOptions& options, s
             return false;
         }
         const std::string& value = args[++i];
-        if (arg == "--frames" && (!parseInt(value, options.frames) || options.frames < 0)) {
+        if (arg == "--frames" && (!parseNumber(value, options.frames) || options.frames < 0)) {
             error = "--frames wants a whole number of frames, 0 or more: " + value;
             return false;
         }
-        if (arg == "--dt" && (!parseDouble(value, options.dt) || !std::isfinite(options.dt) || options.dt <= 0)) {
+        if (arg == "--dt" && (!parseNumber(value, options.dt) || !std::isfinite(options.dt) || options.dt <= 0)) {
             error = "--dt wants a positive number of seconds: " + value;
             return false;
         }
