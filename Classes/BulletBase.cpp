@@ -3,7 +3,6 @@
 #include "Enemy.h"
 #include "MapBoard.h"
 #include "Res.h"
-#include "SoundMgr.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/content/Animate.h"
@@ -17,8 +16,6 @@ namespace {
 
 constexpr int kBattleSceneTag = 2;
 constexpr float kFrameDelay = 0.05f;
-// Explosions keep quiet for this many ticks of the battle clock after one has sounded.
-constexpr int kBombSoundTicks = 10;
 // Shots are aimed with this value of pi.
 constexpr float kRoughPi = 3.14f;
 
@@ -130,10 +127,7 @@ void BulletBase::explode(float scale, bool onlyInBattle) const
     const Res::Frames frames = Res::createFramesWithFrameName("effect_die_xpl_");
     if (frames.empty())
         return;
-    if (board->getBombLimit() == 0) {
-        SoundMgr::getInstance()->playSound(SoundBomb, false);
-        board->setBombLimit(kBombSoundTicks);
-    }
+    board->playBombSound();
     if (onlyInBattle && !inBattleScene())
         return;
     engine::Sprite* blast = Res::createSpriteWithFrames(frames);

@@ -7,7 +7,6 @@
 #include "MapGrid.h"
 #include "PublicPopWin.h"
 #include "Res.h"
-#include "SoundMgr.h"
 #include "Sys.h"
 #include "SysCup.h"
 #include "SysEnemy.h"
@@ -539,10 +538,7 @@ void Enemy::explode()
     const Res::Frames frames = Res::createFramesWithFrameName("effect_die_xpl_");
     if (frames.empty())
         return;
-    if (board->getBombLimit() == 0) {
-        SoundMgr::getInstance()->playSound(SoundBomb);
-        board->setBombLimit(kBombSoundTicks);
-    }
+    board->playBombSound();
     playOnce(board->effectLayer, frames, getPos());
 }
 

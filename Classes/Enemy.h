@@ -31,8 +31,6 @@ public:
     static constexpr int kDepthTop = 1136;
     /// Ticks of 0.1 s the combo window stays open after a kill.
     static constexpr int kComboWindowTicks = 50;
-    /// Ticks after an explosion sound during which explosions stay silent.
-    static constexpr int kBombSoundTicks = 10;
 
     // Statistics (data file names in brackets where they differ).
     int id = 0;

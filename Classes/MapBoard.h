@@ -163,6 +163,8 @@ public:
     void setInvincible(int ticks);
     void setBombLimit(int ticks) { bombLimitTicks = ticks; }
     int getBombLimit() const { return bombLimitTicks; }
+    /// Sounds an explosion unless one sounded in the last second of the battle clock.
+    void playBombSound();
     void showGameDone();
     void waitGameDone(float elapsed);
     /// `baseFell` is false when a boss got through.

@@ -26,6 +26,8 @@ constexpr float kClearanceDelay = 3.0f;
 constexpr float kBannerSeconds = 1.0f;
 constexpr float kResultDelay = 2.5f;
 constexpr int kVictoryInvincibleTicks = 30;
+// Explosions keep quiet for this many ticks after one has sounded.
+constexpr int kBombSoundTicks = 10;
 constexpr int kMaxEnergy = 100;
 constexpr int kLaneWidth = MapBoard::kColumns;
 constexpr engine::Vec2 kGunPosition{296, 161};
@@ -248,6 +250,14 @@ void MapBoard::setInvincible(int ticks)
 {
     if (ticks > 0)
         invincibleTicks = ticks;
+}
+
+void MapBoard::playBombSound()
+{
+    if (bombLimitTicks != 0)
+        return;
+    SoundMgr::getInstance()->playSound(SoundBomb);
+    bombLimitTicks = kBombSoundTicks;
 }
 
 void MapBoard::showGameDone()
