@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/base/RefPtr.h"
-
 #include <cstddef>
 #include <memory>
 #include <unordered_map>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Map.h"
-#include "engine/base/RefPtr.h"
 #include "engine/content/Texture2D.h"
 
 #include <condition_variable>
