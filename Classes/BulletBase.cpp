@@ -1,5 +1,7 @@
 #include "BulletBase.h"
 
+#include "BoardView.h"
+#include "Common.h"
 #include "Enemy.h"
 #include "MapBoard.h"
 #include "Res.h"
@@ -7,14 +9,11 @@
 #include "engine/actions/Actions.h"
 #include "engine/content/Animate.h"
 #include "engine/content/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int kBattleSceneTag = 2;
 constexpr float kFrameDelay = 0.05f;
 // Shots are aimed with this value of pi.
 constexpr float kRoughPi = 3.14f;
@@ -128,7 +127,7 @@ void BulletBase::explode(float scale, bool onlyInBattle) const
     if (frames.empty())
         return;
     board->playBombSound();
-    if (onlyInBattle && !inBattleScene())
+    if (onlyInBattle && !runningSceneHasTag(BoardView::kSceneTag))
         return;
     engine::Sprite* blast = Res::createSpriteWithFrames(frames);
     engine::Animate* play = Res::createAnimateWithFrames(frames, nullptr, kFrameDelay, 1);
@@ -155,10 +154,4 @@ void BulletBase::playOnSelfAndVanish(std::string_view prefix, bool leaveList)
     }
     setSpriteFrame(Res::getFirstFrame(frames));
     runAction(engine::Sequence::create(play, engine::CallFunc::create(vanish)));
-}
-
-bool BulletBase::inBattleScene()
-{
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    return scene && scene->getTag() == kBattleSceneTag;
 }

@@ -74,7 +74,6 @@ protected:
     /// `leaveList` the board's list too).
     void playOnSelfAndVanish(std::string_view prefix, bool leaveList);
     void leaveParent();
-    static bool inBattleScene();
 
     int id;
     int atk = 0;

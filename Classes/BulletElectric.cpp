@@ -1,5 +1,6 @@
 #include "BulletElectric.h"
 
+#include "BoardView.h"
 #include "Common.h"
 #include "Enemy.h"
 #include "MapBoard.h"
@@ -71,7 +72,7 @@ void BulletElectric::hit(Enemy*)
 {
     hurtTargetAround(kTargetPercent, kOthersPercent);
     MapBoard* board = MapBoard::getInstance();
-    if (!board || !inBattleScene())
+    if (!board || !runningSceneHasTag(BoardView::kSceneTag))
         return;
     const Res::Frames frames = Res::createFramesWithFrameName(hitPrefix());
     engine::Sprite* flash = Res::createSpriteWithFrames(frames);

@@ -9,8 +9,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/content/Animate.h"
 #include "engine/content/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 
 #include <cmath>
 #include <string>
@@ -24,12 +22,6 @@ constexpr float kDemoDistance = 100;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr const char* kExhaustSheet = "guns.plist";
 constexpr int kUpgradeSceneTag = 4;
-
-bool onUpgradeScreen()
-{
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    return scene && scene->getTag() == kUpgradeSceneTag;
-}
 
 } // namespace
 
@@ -140,7 +132,7 @@ void BulletMissile::demoStart()
     endPos = startPos + engine::Vec2(0, kDemoDistance);
     setPosition(startPos);
     runAction(engine::Sequence::create(flyTo(endPos), engine::CallFunc::create([this] {
-                                           if (onUpgradeScreen())
+                                           if (runningSceneHasTag(kUpgradeSceneTag))
                                                SoundMgr::getInstance()->playSound(SoundBomb, false);
                                            playOnSelfAndVanish("effect_die_xpl_", false);
                                        })));

@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 #include <cmath>
 #include <optional>
@@ -55,6 +56,12 @@ int random(int low, int high)
 void seedRandom(std::uint32_t seed)
 {
     generatorSlot().emplace(seed % kModulus);
+}
+
+bool runningSceneHasTag(int tag)
+{
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene && scene->getTag() == tag;
 }
 
 void pauseNode(engine::Node* node)

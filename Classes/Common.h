@@ -20,6 +20,9 @@ int random(int low, int high);
 /// 0 (mod 2147483647) becomes 1.
 void seedRandom(std::uint32_t seed);
 
+/// False when no scene is running.
+bool runningSceneHasTag(int tag);
+
 /// Pauses every descendant depth first, then the node's own timers and actions.
 void pauseNode(engine::Node* node);
 /// The mirror of pauseNode.

@@ -1,6 +1,7 @@
 #include "Enemy.h"
 
 #include "BattleTrace.h"
+#include "BoardView.h"
 #include "Common.h"
 #include "Gun.h"
 #include "MapBoard.h"
@@ -16,8 +17,6 @@
 #include "engine/content/Animate.h"
 #include "engine/content/LabelAtlas.h"
 #include "engine/content/ProgressTimer.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +29,6 @@ constexpr int kEmptyCrateId = 38;
 constexpr int kScoutId = 15;
 constexpr float kCellSize = 75;
 constexpr float kFrameDelay = 0.05f;
-constexpr int kBattleSceneTag = 2;
 const engine::Color3B kSlowTint{0, 191, 250};
 const engine::Color3B kHitTint{255, 0, 0};
 
@@ -139,9 +137,8 @@ void Enemy::buildHpBar()
 
 void Enemy::scaleToBattle()
 {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     MapBoard* board = MapBoard::getInstance();
-    if (!scene || scene->getTag() != kBattleSceneTag || !board)
+    if (!runningSceneHasTag(BoardView::kSceneTag) || !board)
         return;
     const double level = board->getEnemyLevel();
     hp = static_cast<int>(hp * ((level - 1) / 10 + 1));

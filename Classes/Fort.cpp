@@ -1,5 +1,6 @@
 #include "Fort.h"
 
+#include "BoardView.h"
 #include "Common.h"
 #include "Enemy.h"
 #include "MapBoard.h"
@@ -18,14 +19,12 @@
 #include "engine/events/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 
 #include <cmath>
 
 namespace {
 
 constexpr const char* kLayoutFile = "res/fort_pos.plist";
-constexpr int kBattleSceneTag = 2;
 constexpr int kUpgradeGoldReason = 8;
 constexpr int kFireSoundBase = 11;
 
@@ -73,12 +72,6 @@ bool readLayout(int typeId, bool withBase, FortLayout& layout)
 float intervalOf(int freq)
 {
     return 1.0f / (static_cast<float>(freq) / 60.0f);
-}
-
-bool inBattleScene()
-{
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    return scene && scene->getTag() == kBattleSceneTag;
 }
 
 } // namespace
@@ -333,7 +326,7 @@ PosType Fort::getPosType() const
 
 bool Fort::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
-    if (!inBattleScene() || !getParent())
+    if (!runningSceneHasTag(BoardView::kSceneTag) || !getParent())
         return false;
     return getBoundingBox().containsPoint(getParent()->convertToNodeSpace(touch->getLocation()));
 }

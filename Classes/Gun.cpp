@@ -1,5 +1,6 @@
 #include "Gun.h"
 
+#include "BoardView.h"
 #include "BulletBase.h"
 #include "Common.h"
 #include "MapBoard.h"
@@ -12,15 +13,12 @@
 #include "engine/base/Log.h"
 #include "engine/content/Animate.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-constexpr int kBattleSceneTag = 2;
 constexpr const char* kFireKey = "fire";
 constexpr const char* kDemoFireKey = "demoFire";
 const engine::Color3B kDoubleAttackTint{255, 0, 0};
@@ -117,8 +115,7 @@ int Gun::getFreq() const
 
 bool Gun::isDoubleAttack()
 {
-    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getTag() != kBattleSceneTag)
+    if (!runningSceneHasTag(BoardView::kSceneTag))
         return false;
     const MapBoard* board = MapBoard::getInstance();
     return board && board->doubleAtkTicks != 0;

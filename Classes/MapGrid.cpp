@@ -1,6 +1,8 @@
 #include "MapGrid.h"
 
 #include "BattleTrace.h"
+#include "BoardView.h"
+#include "Common.h"
 #include "Fort.h"
 #include "Forts.h"
 #include "MapBoard.h"
@@ -10,13 +12,11 @@
 #include "engine/content/SpriteFrameCache.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 
 #include <string>
 
 namespace {
 
-constexpr int kBattleSceneTag = 2;
 // The guided first battle: the player's first fort goes on this cell of map 21.
 constexpr int kGuideMapId = 21;
 constexpr int kGuideCell = 69;
@@ -32,8 +32,7 @@ bool isGuidedFirstBattle(const MapBoard* board)
 {
     if (board->getMapId() != kGuideMapId)
         return false;
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getTag() != kBattleSceneTag)
+    if (!runningSceneHasTag(BoardView::kSceneTag))
         return false;
     UserData* profile = UserData::getInstance();
     return profile->getNextSceneId() == 2 && profile->getNextMapId(2) == 1;
