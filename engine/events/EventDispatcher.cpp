@@ -182,23 +182,16 @@ EventDispatcher::ListenerList EventDispatcher::ordered(EventListener::Kind kind,
     return list;
 }
 
-void EventDispatcher::dispatchCustomEvent(std::string_view eventName, std::optional<int> payload)
+template <class Listener, class Call>
+void EventDispatcher::deliver(const ListenerList& listeners, Event& event, Call call)
 {
-    ListenerList listeners = ordered(EventListener::Kind::Custom, nullptr, eventName);
-    if (listeners.empty())
-        return;
-    EventCustom event(eventName, payload);
     unsigned long long addedBefore = _nextSequence;
     ++_dispatchDepth;
     for (const auto& listener : listeners) {
         if (!canHear(*listener, addedBefore))
             continue;
-        auto* custom = static_cast<EventListenerCustom*>(listener.get());
         event.setCurrentTarget(listener->_node);
-        if (custom->onEvent) {
-            auto callback = custom->onEvent;
-            callback(&event);
-        }
+        call(*static_cast<Listener*>(listener.get()));
         if (event.isStopped())
             break;
     }
@@ -206,25 +199,29 @@ void EventDispatcher::dispatchCustomEvent(std::string_view eventName, std::optio
     purgeRemoved();
 }
 
+void EventDispatcher::dispatchCustomEvent(std::string_view eventName, std::optional<int> payload)
+{
+    ListenerList listeners = ordered(EventListener::Kind::Custom, nullptr, eventName);
+    if (listeners.empty())
+        return;
+    EventCustom event(eventName, payload);
+    deliver<EventListenerCustom>(listeners, event, [&](EventListenerCustom& custom) {
+        if (custom.onEvent) {
+            auto callback = custom.onEvent;
+            callback(&event);
+        }
+    });
+}
+
 void EventDispatcher::dispatchKeyEvent(EventKeyboard::KeyCode code, bool pressed, Node* sceneRoot)
 {
     ListenerList listeners = ordered(EventListener::Kind::Keyboard, sceneRoot);
     EventKeyboard event(code, pressed);
-    unsigned long long addedBefore = _nextSequence;
-    ++_dispatchDepth;
-    for (const auto& listener : listeners) {
-        if (!canHear(*listener, addedBefore))
-            continue;
-        auto* keyboard = static_cast<EventListenerKeyboard*>(listener.get());
-        event.setCurrentTarget(listener->_node);
-        auto callback = pressed ? keyboard->onKeyPressed : keyboard->onKeyReleased;
+    deliver<EventListenerKeyboard>(listeners, event, [&](EventListenerKeyboard& keyboard) {
+        auto callback = pressed ? keyboard.onKeyPressed : keyboard.onKeyReleased;
         if (callback)
             callback(code, &event);
-        if (event.isStopped())
-            break;
-    }
-    --_dispatchDepth;
-    purgeRemoved();
+    });
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch::Phase phase, Touch* touch, Node* sceneRoot)

@@ -54,6 +54,9 @@ private:
     /// Listeners of one kind in dispatch order, as a snapshot that stays valid while call-backs run.
     ListenerList ordered(EventListener::Kind kind, const Node* sceneRoot, std::string_view customName = {}) const;
     static bool canHear(const EventListener& listener, unsigned long long addedBefore);
+    /// Hands `event` to each listener of the snapshot that can hear it until one stops it.
+    template <class Listener, class Call>
+    void deliver(const ListenerList& listeners, Event& event, Call call);
     void purgeRemoved();
 
     ListenerList _listeners;
