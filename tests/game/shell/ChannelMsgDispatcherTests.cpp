@@ -4,12 +4,11 @@
 #include "UIGlobal.h"
 
 #include "../profile/ProfileFixture.h"
+#include "ChannelLockHolder.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 namespace profile_test {
@@ -149,29 +148,10 @@ TEST_F(DispatcherTest, AnEmptyTickDoesNothing)
 TEST_F(DispatcherTest, ATickThatFindsTheLockHeldHandlesNothingAndTheNextOneCatchesUp)
 {
     Channel::send(ChannelDataType::GoldGrant, 5);
-    std::mutex gate;
-    std::condition_variable changed;
-    bool held = false;
-    bool mayRelease = false;
-    std::thread host([&] {
-        std::lock_guard channelGuard(Channel::lock);
-        std::unique_lock lock(gate);
-        held = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return mayRelease; });
-    });
-    {
-        std::unique_lock lock(gate);
-        changed.wait(lock, [&] { return held; });
-    }
+    ChannelLockHolder host;
     tick(); // must not block
     EXPECT_EQ(user->getGold(), 100);
-    {
-        std::lock_guard lock(gate);
-        mayRelease = true;
-    }
-    changed.notify_all();
-    host.join();
+    host.release();
     tick();
     EXPECT_EQ(user->getGold(), 105);
 }

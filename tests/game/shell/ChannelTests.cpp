@@ -1,9 +1,10 @@
 #include "Channel.h"
 
+#include "ChannelLockHolder.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <thread>
 
 namespace {
@@ -45,29 +46,10 @@ TEST_F(ChannelTest, RecvDoesNotWaitWhileAnotherThreadHoldsTheLock)
 {
     Channel::send(ChannelDataType::GoldGrant, 1);
 
-    std::mutex gate;
-    std::condition_variable changed;
-    bool held = false;
-    bool mayRelease = false;
-    std::thread holder([&] {
-        std::lock_guard channelGuard(Channel::lock);
-        std::unique_lock lock(gate);
-        held = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return mayRelease; });
-    });
-    {
-        std::unique_lock lock(gate);
-        changed.wait(lock, [&] { return held; });
-    }
+    ChannelLockHolder holder;
     // The lock is taken elsewhere: the message waits, and this call must return at once.
     EXPECT_EQ(Channel::recv(), nullptr);
-    {
-        std::lock_guard lock(gate);
-        mayRelease = true;
-    }
-    changed.notify_all();
-    holder.join();
+    holder.release();
 
     auto message = Channel::recv();
     ASSERT_NE(message, nullptr);
