@@ -9,8 +9,6 @@ namespace engine {
 namespace {
 // Keeps progress finite for zero-length intervals.
 constexpr float kMinDuration = 1e-6f;
-// Elapsed time is a sum of float frame times; the slack keeps a 1 s action at 0.1 s frames to 10 frames.
-constexpr float kTimeSlack = 1e-6f;
 } // namespace
 
 void Action::startWithTarget(Node* target)

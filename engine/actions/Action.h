@@ -65,6 +65,10 @@ public:
     float getElapsed() const { return _elapsed; }
 
 protected:
+    /// Elapsed time is a sum of float frame times; the slack keeps a 1 s action at 0.1 s frames to 10
+    /// frames, and composites judge their parts' ends with the same slack.
+    static constexpr float kTimeSlack = 1e-6f;
+
     ActionInterval() = default;
     /// Durations are clamped to a tiny positive value so progress is always defined.
     bool initWithDuration(float duration);

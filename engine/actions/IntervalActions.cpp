@@ -12,8 +12,6 @@ using detail::finishCreate;
 
 namespace {
 
-constexpr float kTimeSlack = 1e-6f;
-
 float lerp(float from, float to, float t)
 {
     return from + (to - from) * t;
