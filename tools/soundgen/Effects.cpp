@@ -123,7 +123,8 @@ Track errorBuzz()
         buzz.lowpass = 1800.0;
         t.add(buzz);
     }
-    return finished(t, 0.7);
+    // A square buzz is loud for its peak; keep it level with the other interface sounds.
+    return finished(t, 0.45);
 }
 
 Track coin()
@@ -131,7 +132,7 @@ Track coin()
     Track t(0.4);
     t.add(tone(0.0, 0.08, Wave::Square, noteHz(83), 0.0, 0.35, 0.0));
     t.add(tone(0.08, 0.32, Wave::Square, noteHz(88), 0.0, 0.35, 0.1));
-    return finished(t, 0.7);
+    return finished(t, 0.55);
 }
 
 Track fortPlaced()

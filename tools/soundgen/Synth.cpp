@@ -93,9 +93,11 @@ void Track::master(double peak)
         loudest = std::max(loudest, std::abs(s));
     if (loudest <= 0.0)
         return;
-    const double gain = peak / loudest;
+    // tanh(k) maps the loudest sample back onto the peak exactly.
+    constexpr double k = 1.2;
+    const double scale = peak / std::tanh(k);
     for (double& s : _samples)
-        s = std::tanh(1.2 * s * gain) / std::tanh(1.2);
+        s = scale * std::tanh(k * s / loudest);
 }
 
 std::vector<int16_t> Track::pcm() const

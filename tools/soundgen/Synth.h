@@ -33,7 +33,7 @@ public:
     explicit Track(double seconds);
 
     void add(const Voice& voice);
-    /// Scales to the given peak and rounds off the overs softly, so loud mixes never wrap.
+    /// Scales the loudest sample to the given peak, rounding the loud parts off softly, so mixes never wrap.
     void master(double peak);
     std::vector<int16_t> pcm() const;
 
