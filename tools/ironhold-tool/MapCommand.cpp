@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "MapArgument.h"
 #include "MapCheck.h"
 #include "MapSource.h"
 #include "ToolArgs.h"
@@ -46,19 +47,6 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args)
         }
     }
     return options;
-}
-
-std::optional<std::string> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool isMapId(const std::string& arg)
-{
-    return !arg.empty() && arg.size() < 9 && std::all_of(arg.begin(), arg.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 /// The id of a file named "map_<id>.dat", or none.
@@ -137,18 +125,6 @@ nlohmann::ordered_json toJson(const SysMap& map)
     return json;
 }
 
-SysMap* loadMap(const MapRef& ref, const std::string& packageDir, const std::string& arg)
-{
-    if (isMapId(arg)) {
-        engine::FileUtils::getInstance()->setPackageRoot(packageDir);
-        return Sys::getMapInfoById(ref.id);
-    }
-    std::optional<std::string> bytes = readFile(ref.path);
-    if (!bytes)
-        return nullptr;
-    return SysMap::createWithData(ref.id, reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-}
-
 int dump(const Options& options)
 {
     if (options.args.size() != 1) {
@@ -156,7 +132,9 @@ int dump(const Options& options)
         return kExitUsage;
     }
     const std::string& arg = options.args[0];
-    SysMap* map = loadMap(resolve(arg, options.packageDir), options.packageDir, arg);
+    if (isMapId(arg))
+        engine::FileUtils::getInstance()->setPackageRoot(options.packageDir);
+    SysMap* map = loadMapArgument(arg, idFromFileName(arg).value_or(0));
     if (!map) {
         std::fprintf(stderr, "no map\n");
         return kExitUsage;

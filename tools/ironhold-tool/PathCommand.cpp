@@ -1,11 +1,11 @@
 #include "Command.h"
+#include "MapArgument.h"
 #include "PathBoard.h"
 #include "ToolArgs.h"
 
 #include "AStar.h"
 #include "MapBoard.h"
 #include "MapGrid.h"
-#include "Sys.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -14,10 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace {
@@ -103,26 +100,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args)
     return options;
 }
 
-bool isMapId(const std::string& arg)
-{
-    return !arg.empty() && arg.size() < 9 && std::all_of(arg.begin(), arg.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-SysMap* loadMap(const Options& options)
-{
-    if (isMapId(options.map))
-        return Sys::getMapInfoById(std::stoi(options.map));
-    std::ifstream in(options.map, std::ios::binary);
-    if (!in)
-        return nullptr;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return SysMap::createWithData(0, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
-
 int run(const Options& options)
 {
     engine::FileUtils::getInstance()->setPackageRoot(options.packageDir);
-    SysMap* map = loadMap(options);
+    SysMap* map = loadMapArgument(options.map, 0);
     if (!map) {
         std::fprintf(stderr, "path: no map '%s' (an id looks in %s/data)\n", options.map.c_str(),
                      options.packageDir.c_str());
