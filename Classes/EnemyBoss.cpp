@@ -232,7 +232,7 @@ void EnemyBoss::Crash()
     engine::Node* effects = board->effectLayer;
     const engine::Vec2 at = positionOn(effects);
     const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
-    engine::LayerColor* white = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), screen.width, screen.height);
+    engine::LayerColor* white = engine::LayerColor::create(engine::Color4B{255, 255, 255, 255}, screen.width, screen.height);
     white->setPosition(-20, 20);
     effects->addChild(white);
     white->runAction(engine::Sequence::create(engine::DelayTime::create(0.05f), engine::FadeOut::create(0.08f),
