@@ -19,6 +19,14 @@ std::unique_ptr<Director>& instanceSlot()
     static std::unique_ptr<Director> instance;
     return instance;
 }
+
+// A scene that stops running for good: it hears it is leaving, then loses its timers and actions.
+void endScene(Scene& scene)
+{
+    scene.onExitTransitionDidStart();
+    scene.onExit();
+    scene.cleanup();
+}
 } // namespace
 
 Director* Director::getInstance()
@@ -63,11 +71,8 @@ void Director::shutdown()
 {
     _touches.clear();
     _nextScene = nullptr;
-    if (RefPtr<Scene> running = std::move(_runningScene)) {
-        running->onExitTransitionDidStart();
-        running->onExit();
-        running->cleanup();
-    }
+    if (RefPtr<Scene> running = std::move(_runningScene))
+        endScene(*running);
     _actionManager->removeAllActions();
     _scheduler->unscheduleAll();
     _eventDispatcher->removeAllEventListeners();
@@ -113,11 +118,8 @@ void Director::switchScene()
     RefPtr<Scene> old = std::move(_runningScene);
     // A transition takes the old scene over and lets it go when the fade is done.
     bool handedOver = dynamic_cast<TransitionFade*>(next.get()) != nullptr;
-    if (old && !handedOver) {
-        old->onExitTransitionDidStart();
-        old->onExit();
-        old->cleanup();
-    }
+    if (old && !handedOver)
+        endScene(*old);
     _runningScene = next;
     old = nullptr;
     if (!entered) {
