@@ -15,6 +15,11 @@
 
 #include <stdlib.h>
 
+#ifdef SOUND_DECODE_SDL
+#include <SDL.h>
+#include <SDL_mixer.h>
+#endif
+
 namespace {
 
 const std::vector<std::string> kSoundFiles = {
@@ -100,6 +105,32 @@ TEST(SoundPackage, WholeSetStaysWellUnderFiveMegabytes)
         total += std::filesystem::file_size(packaged(name));
     EXPECT_LT(total, 5u * 1024u * 1024u);
 }
+
+#ifdef SOUND_DECODE_SDL
+// Every file decodes, as an effect chunk, to audible samples through SDL_mixer on a silent device.
+TEST(SoundPackage, EverySoundDecodesToAudibleSamples)
+{
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
+    for (const std::string& name : kSoundFiles) {
+        SCOPED_TRACE(name);
+        Mix_Chunk* chunk = Mix_LoadWAV(packaged(name).string().c_str());
+        ASSERT_NE(chunk, nullptr) << Mix_GetError();
+        const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+        int loudest = 0;
+        for (Uint32 i = 0; i < chunk->alen / 2; ++i)
+            loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+        // A tenth of full scale: a sound that decodes to near silence is as bad as a missing one.
+        EXPECT_GT(loudest, 3276);
+        EXPECT_GT(chunk->alen, 22050u / 50u * 2u);
+        Mix_FreeChunk(chunk);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_Quit();
+}
+#endif
 
 #ifdef SOUNDGEN_COMMAND
 // Same seeds, same settings: a second run writes the package's bytes again, and only the named files.
