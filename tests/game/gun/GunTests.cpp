@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -453,6 +454,29 @@ TEST_F(GunTest, TheLaserHurtsEveryEnemyOnItsProbeColumnOncePerShot)
     EXPECT_EQ(turned->hp, 960);
     EXPECT_EQ(onBeam->hp, 960) << "no longer on the beam";
     EXPECT_EQ(laser->getProbes().size(), 38u) << "built once";
+}
+
+TEST_F(GunTest, TheLaserSparksTwiceOnEachStruckEnemyCloseAroundTheBeam)
+{
+    seedRandom(7);
+    writeGunRecord(5, {.freq = 60, .atk1 = 1});
+    MapBoard* board = startBattleWith({5, 0, 0});
+    Gun* gun = board->getGun();
+    addEnemy({296, 600});
+    constexpr int kShots = 10;
+    for (int shot = 0; shot < kShots; ++shot)
+        gun->fire(0);
+    std::vector<float> sparkXs;
+    for (engine::Node* child : board->effectLayer->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->isFrameDisplayed(frame("bullet_1_hit_1.png")))
+            sparkXs.push_back(sprite->getPosition().x);
+    }
+    ASSERT_EQ(sparkXs.size(), 2u * kShots);
+    for (float x : sparkXs)
+        EXPECT_LE(std::abs(x - 296), 10) << "within ten points either side of the vertical beam";
+    EXPECT_TRUE(std::any_of(sparkXs.begin(), sparkXs.end(), [](float x) { return x > 301; }))
+        << "right of the beam too, unlike a fort's falling burst";
 }
 
 TEST_F(GunTest, TheLaserBeamIsBuiltOnceAndScrolls)
