@@ -395,7 +395,7 @@ engine::Vector<Enemy*> Fort::enemiesAround(engine::Vec2 point, int radius)
     return found;
 }
 
-void Fort::showHitBurst(std::string_view prefix, engine::Vec2 centre, int count)
+void Fort::showHitBurst(std::string_view prefix, engine::Vec2 centre, int count, BurstSpread spread)
 {
     MapBoard* board = MapBoard::getInstance();
     if (!board)
@@ -408,11 +408,10 @@ void Fort::showHitBurst(std::string_view prefix, engine::Vec2 centre, int count)
         engine::Animate* play = Res::createAnimateWithFrames(frames, nullptr, kFrameDelay, 1);
         spark->setOpacity(0);
         spark->setAnchorPoint({0.5f, 0.5f});
-        // Each axis is drawn on its own, so the sparks fall from -35 to +5 around the centre.
-        const float dx = static_cast<float>(random(0, 40) - 35);
-        const float dy = static_cast<float>(random(0, 40) - 35);
+        const float dx = static_cast<float>(random(0, spread.high - spread.low) + spread.low);
+        const float dy = static_cast<float>(random(0, spread.high - spread.low) + spread.low);
         spark->setPosition(centre + engine::Vec2(dx, dy));
-        const float delay = static_cast<float>(random(0, 5)) / 10.0f;
+        const float delay = static_cast<float>(random(0, spread.maxDelayTenths)) / 10.0f;
         spark->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::FadeIn::create(0.01f), play,
                                                   engine::RemoveSelf::create()));
         board->effectLayer->addChild(spark);

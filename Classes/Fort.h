@@ -88,9 +88,20 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
 
+    /// How a burst scatters: each axis offset from the centre is drawn from [low, high] points, each
+    /// start delayed by 0 to maxDelayTenths tenths of a second.
+    struct BurstSpread {
+        int low;
+        int high;
+        int maxDelayTenths;
+    };
+    /// Sparks fall from -35 to +5 around the centre.
+    static constexpr BurstSpread kFallingBurst{-35, 5, 5};
+
     /// `count` sprites of the frame sequence `prefix` bursting around `centre` on the board's effect
-    /// layer, each after its own short delay. Nothing without a board or without the frames.
-    static void showHitBurst(std::string_view prefix, engine::Vec2 centre, int count);
+    /// layer. Nothing without a board or without the frames.
+    static void showHitBurst(std::string_view prefix, engine::Vec2 centre, int count,
+                             BurstSpread spread = kFallingBurst);
 
 protected:
     Fort(int typeId, int level, bool turnsBeforeFiring);

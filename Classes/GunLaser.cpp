@@ -1,13 +1,11 @@
 #include "GunLaser.h"
 
-#include "Common.h"
 #include "Enemy.h"
+#include "Fort.h"
 #include "MapBoard.h"
-#include "Res.h"
 
 #include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
-#include "engine/content/Animate.h"
 #include "engine/content/ClippingNode.h"
 #include "engine/content/DrawNode.h"
 
@@ -30,7 +28,7 @@ constexpr float kStripLeftOfCentre = 2;
 constexpr float kProbeWidth = 60;
 constexpr float kBoardHeight = 1136;
 constexpr int kSparks = 2;
-constexpr float kFrameDelay = 0.05f;
+constexpr Fort::BurstSpread kBeamSparkSpread{-10, 10, 3};
 const engine::Color4B kStencilColour{255, 255, 255, 255};
 
 engine::Sprite* segment()
@@ -147,28 +145,7 @@ void GunLaser::hurtAlongBeam()
     for (auto& [enemy, point] : marked)
         enemy->hurt(atk);
     for (auto& [enemy, point] : marked)
-        showHitSparks(point);
-}
-
-void GunLaser::showHitSparks(engine::Vec2 at)
-{
-    MapBoard* board = MapBoard::getInstance();
-    const Res::Frames frames = Res::createFramesWithFrameName(kSparkPrefix);
-    if (!board || frames.empty())
-        return;
-    for (int i = 0; i < kSparks; ++i) {
-        engine::Sprite* spark = Res::createSpriteWithFrames(frames);
-        engine::Animate* play = Res::createAnimateWithFrames(frames, nullptr, kFrameDelay, 1);
-        spark->setOpacity(0);
-        spark->setAnchorPoint({0.5f, 0.5f});
-        const float dx = static_cast<float>(random(0, 20) - 10);
-        const float dy = static_cast<float>(random(0, 20) - 10);
-        spark->setPosition(at + engine::Vec2(dx, dy));
-        const float delay = static_cast<float>(random(0, 3)) / 10.0f;
-        spark->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::FadeIn::create(0.01f), play,
-                                                  engine::RemoveSelf::create()));
-        board->effectLayer->addChild(spark);
-    }
+        Fort::showHitBurst(kSparkPrefix, point, kSparks, kBeamSparkSpread);
 }
 
 void GunLaser::demoFire(float)

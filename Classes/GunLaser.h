@@ -37,7 +37,6 @@ private:
     void addGlow(int z, float scale);
     /// Hurts every live enemy a probe touches; the lowest probe that does marks where the sparks fly.
     void hurtAlongBeam();
-    static void showHitSparks(engine::Vec2 at);
 
     bool built = false;
     bool demoBuilt = false;
