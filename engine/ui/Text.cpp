@@ -26,10 +26,7 @@ void Text::rebuild()
 {
     const std::string& font = _fontFile.empty() ? std::string(kDefaultFont) : _fontFile;
     _label = LabelTTF::create(_text, font, _fontSize);
-    if (_label) {
-        _label->setAnchorPoint(Vec2());
-        _label->setPosition(Vec2());
-    }
+    pinInnerNode(_label.get());
     setContentSize(_label ? _label->getContentSize() : Size());
 }
 

@@ -36,10 +36,7 @@ void TextAtlas::setProperty(const std::string& text, const std::string& atlasFil
     _firstChar = firstChar;
     _label = LabelAtlas::create(text, atlasFile, static_cast<int>(glyphSize.width),
                                 static_cast<int>(glyphSize.height), static_cast<unsigned char>(firstChar));
-    if (_label) {
-        _label->setAnchorPoint(Vec2());
-        _label->setPosition(Vec2());
-    }
+    pinInnerNode(_label.get());
     setString(text);
 }
 

@@ -23,10 +23,7 @@ TextBMFont::~TextBMFont() = default;
 void TextBMFont::rebuild()
 {
     _label = _fntFile.empty() ? nullptr : LabelBMFont::create(_text, _fntFile);
-    if (_label) {
-        _label->setAnchorPoint(Vec2());
-        _label->setPosition(Vec2());
-    }
+    pinInnerNode(_label.get());
     setContentSize(_label ? _label->getContentSize() : Size());
 }
 

@@ -116,6 +116,14 @@ void Widget::drawInnerNode(Node* node, Renderer& renderer, const AffineTransform
     node->visit(renderer, transform);
 }
 
+void Widget::pinInnerNode(Node* node)
+{
+    if (!node)
+        return;
+    node->setAnchorPoint(Vec2());
+    node->setPosition(Vec2());
+}
+
 bool Widget::isShownInTree() const
 {
     for (const Node* node = this; node; node = node->getParent())

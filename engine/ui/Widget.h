@@ -86,6 +86,8 @@ protected:
     /// Draws a node the widget keeps outside its children (a label, a title) in the widget's space,
     /// with the widget's cascaded colour and opacity.
     void drawInnerNode(Node* node, Renderer& renderer, const AffineTransform& transform) const;
+    /// Puts an inner node's bottom-left corner on the widget's origin, where drawInnerNode expects it.
+    static void pinInnerNode(Node* node);
 
 private:
     void setHighlighted(bool highlighted);
