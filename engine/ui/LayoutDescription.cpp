@@ -253,20 +253,10 @@ private:
         }
         if (key == "visible")
             return optionalBool(value, at, out.visible);
-        if (key == "opacity") {
-            int opacity = 0;
-            if (!integer(value, at, 0, 255, opacity))
-                return false;
-            out.opacity = static_cast<std::uint8_t>(opacity);
-            return true;
-        }
-        if (key == "color") {
-            Color3B color;
-            if (!colour(value, at, color))
-                return false;
-            out.color = color;
-            return true;
-        }
+        if (key == "opacity")
+            return byte(value, at, out.opacity);
+        if (key == "color")
+            return colour(value, at, out.color);
         if (key == "z")
             return optionalInteger(value, at, -1000000, 1000000, out.z);
         if (key == "children")
@@ -308,20 +298,10 @@ private:
         case NodeKind::Layout:
             if (key == "background")
                 return image(value, at, out.image);
-            if (key == "backgroundColor") {
-                Color3B color;
-                if (!colour(value, at, color))
-                    return false;
-                out.backgroundColor = color;
-                return true;
-            }
-            if (key == "backgroundOpacity") {
-                int opacity = 0;
-                if (!integer(value, at, 0, 255, opacity))
-                    return false;
-                out.backgroundOpacity = static_cast<std::uint8_t>(opacity);
-                return true;
-            }
+            if (key == "backgroundColor")
+                return colour(value, at, out.backgroundColor);
+            if (key == "backgroundOpacity")
+                return byte(value, at, out.backgroundOpacity);
             if (key == "capInsets")
                 return insets(value, at, out.capInsets);
             if (key == "clip")
@@ -342,13 +322,8 @@ private:
                 return string(value, at, out.font);
             if (key == "titleFontSize")
                 return number(value, at, 1.0f, 1000.0f, out.fontSize);
-            if (key == "titleColor") {
-                Color3B color;
-                if (!colour(value, at, color))
-                    return false;
-                out.titleColor = color;
-                return true;
-            }
+            if (key == "titleColor")
+                return colour(value, at, out.titleColor);
             break;
         case NodeKind::LoadingBar:
             if (key == "image")
@@ -624,7 +599,18 @@ private:
         return pair(value, at, -s, s, out);
     }
 
-    bool colour(const Json& value, const std::string& at, Color3B& out)
+    /// 0 .. 255 into a plain or an optional byte.
+    template <class Byte>
+    bool byte(const Json& value, const std::string& at, Byte& out)
+    {
+        int v = 0;
+        if (!integer(value, at, 0, 255, v))
+            return false;
+        out = static_cast<std::uint8_t>(v);
+        return true;
+    }
+
+    bool colour(const Json& value, const std::string& at, std::optional<Color3B>& out)
     {
         if (!value.is_array() || value.size() != 3)
             return fail(at, "expected [r, g, b]");
