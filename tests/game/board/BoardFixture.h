@@ -3,6 +3,8 @@
 // A board test's surroundings: a fresh director and audio engine, a package folder with small pictures
 // for everything the board shows, and the sprite frames it looks up.
 
+#include "../GameProcessReset.h"
+
 #include "MapBoard.h"
 #include "SoundMgr.h"
 #include "Sys.h"
@@ -31,7 +33,7 @@ class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetEngine();
+        resetGameProcess();
         _root = std::filesystem::temp_directory_path() /
                 ("ironhold-board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(_root);
@@ -54,21 +56,8 @@ protected:
 
     void TearDown() override
     {
-        resetEngine();
+        resetGameProcess();
         std::filesystem::remove_all(_root);
-    }
-
-    static void resetEngine()
-    {
-        engine::AutoreleasePool::getInstance().clear();
-        SoundMgr::destroyInstance();
-        UserData::destroyInstance();
-        Sys::resetInstance();
-        engine::Director::resetInstance();
-        engine::SpriteFrameCache::resetInstance();
-        engine::AudioEngine::reset();
-        engine::FileUtils::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
     }
 
     static engine::SpriteFrame* frame(const char* name)

@@ -6,6 +6,8 @@
 
 #include "TestEnemy.h"
 
+#include "../GameProcessReset.h"
+
 #include "BoardView.h"
 #include "Enemys.h"
 #include "MapBoard.h"
@@ -109,7 +111,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "ironhold-battle-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
-        resetSingletons();
+        resetGameProcess();
         writeData(root / "package" / "data");
         fs::create_directories(root / "user");
         // Forts read where their parts sit from the shipped layout file.
@@ -131,24 +133,9 @@ protected:
     void TearDown() override
     {
         Enemys::setFactory(previousFactory);
-        resetSingletons();
+        resetGameProcess();
         std::error_code ec;
         fs::remove_all(root, ec);
-    }
-
-    static void resetSingletons()
-    {
-        engine::Director::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        UIGlobal::boardView = nullptr;
-        UserData::destroyInstance();
-        SoundMgr::destroyInstance();
-        Sys::resetInstance();
-        engine::SpriteFrameCache::resetInstance();
-        engine::AnimationCache::resetInstance();
-        engine::AudioEngine::reset();
-        engine::FileUtils::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
     }
 
     static void writePlist(const fs::path& path, const engine::ValueMap& map)

@@ -4,6 +4,8 @@
 // layout (fort records can be replaced per test), small pictures for every frame forts and shots
 // show, a running battle scene (tag 2) around a board on an empty map, and enemies placed by hand.
 
+#include "../GameProcessReset.h"
+
 #include "Enemy.h"
 #include "Fort.h"
 #include "MapBoard.h"
@@ -99,7 +101,7 @@ class FortTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetEngine();
+        resetGameProcess();
         _root = fs::temp_directory_path() /
                 ("ironhold-fort-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_root);
@@ -118,22 +120,8 @@ protected:
     void TearDown() override
     {
         _scene.reset();
-        resetEngine();
+        resetGameProcess();
         fs::remove_all(_root);
-    }
-
-    static void resetEngine()
-    {
-        engine::AutoreleasePool::getInstance().clear();
-        SoundMgr::destroyInstance();
-        UserData::destroyInstance();
-        Sys::resetInstance();
-        engine::Director::resetInstance();
-        engine::AnimationCache::resetInstance();
-        engine::SpriteFrameCache::resetInstance();
-        engine::AudioEngine::reset();
-        engine::FileUtils::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
     }
 
     static void addFrames()
