@@ -3,6 +3,8 @@
 
 #include "Registry.h"
 
+#include "engine/platform/Plist.h"
+
 #include <cmath>
 #include <string>
 
@@ -11,7 +13,37 @@ namespace artgen {
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
+// A fort fills one board cell; the bases are drawn at this size.
 constexpr int cell = 75;
+constexpr int fortTypes = 8;
+
+/// Where a fort's pictures sit in its cell, in the game's y-up points. This is both what the forts
+/// are drawn with and what the game reads back from "res/fort_pos.plist", so the two cannot drift.
+struct FortLayout {
+    bool onBase = false; ///< a barrel that turns over a fixed base
+    Point base;          ///< the base picture's bottom-left corner
+    Point gun;           ///< the barrel's pivot on the base, or the bottom-left corner of a plain fort
+    Point gunAnchor;     ///< the pivot as a fraction of the barrel picture, from its bottom-left corner
+};
+
+FortLayout layoutOf(int type)
+{
+    // The pivot sits on the base's middle point (its 75-point side puts it at 37 in whole points).
+    constexpr Point onBaseCentre{37, 37};
+    switch (type) {
+    case 1:
+    case 7: return {true, {0, 0}, onBaseCentre, {0.5, 0.3}};
+    case 3: return {true, {0, 0}, onBaseCentre, {0.5, 0.35}};
+    default: return {};
+    }
+}
+
+/// The barrel's pivot inside its picture, in the picture's y-down space.
+Point pivotIn(double width, double height, int type)
+{
+    const Point anchor = layoutOf(type).gunAnchor;
+    return {width * anchor.x, height * (1 - anchor.y)};
+}
 
 // The player's army is olive and khaki; the level shows in the trim metal and the number of barrels.
 const Color armour = palette::olive;
@@ -56,43 +88,40 @@ void base(Paint& p, int type, int level)
 }
 
 // Barrels point up (the top of the picture is the muzzle end).
-void gunBarrel(Paint& p, int level)
+void gunBarrel(Paint& p, int level, Point pivot)
 {
-    const double w = p.width(), h = p.height(), pivot = h * 0.7;
     const int count = level;
     for (int i = 0; i < count; ++i) {
-        double x = w / 2 + (i - (count - 1) / 2.0) * 8;
-        p.barrel(x, pivot, 3, 5 + level * 0.5, palette::darkSteel);
+        double x = pivot.x + (i - (count - 1) / 2.0) * 8;
+        p.barrel(x, pivot.y, 3, 5 + level * 0.5, palette::darkSteel);
     }
-    p.box(w / 2 - 12, pivot - 14, 24, 28, 6, armour, 1.8);
-    p.box(w / 2 - 8, pivot - 8, 16, 8, 2, levelTrim(level), 1);
-    chevrons(p, w / 2, pivot + 8, level);
+    p.box(pivot.x - 12, pivot.y - 14, 24, 28, 6, armour, 1.8);
+    p.box(pivot.x - 8, pivot.y - 8, 16, 8, 2, levelTrim(level), 1);
+    chevrons(p, pivot.x, pivot.y + 8, level);
 }
 
-void missileBarrel(Paint& p, int level)
+void missileBarrel(Paint& p, int level, Point pivot)
 {
-    const double w = p.width(), h = p.height(), pivot = h * 0.65;
-    p.box(w / 2 - 18, pivot - 26, 36, 44, 6, armour, 2);
+    p.box(pivot.x - 18, pivot.y - 26, 36, 44, 6, armour, 2);
     int tubes = level + 1;
     for (int i = 0; i < tubes; ++i) {
-        double x = w / 2 + (i - (tubes - 1) / 2.0) * (28.0 / tubes);
-        p.box(x - 4, 4, 8, pivot - 18, 3, palette::darkSteel, 1.2);
+        double x = pivot.x + (i - (tubes - 1) / 2.0) * (28.0 / tubes);
+        p.box(x - 4, 4, 8, pivot.y - 18, 3, palette::darkSteel, 1.2);
         p.polygon({{x - 3, 10}, {x, 3}, {x + 3, 10}}, palette::red, 1);
     }
-    p.box(w / 2 - 10, pivot + 4, 20, 8, 2, levelTrim(level), 1);
-    chevrons(p, w / 2, pivot - 10, level);
+    p.box(pivot.x - 10, pivot.y + 4, 20, 8, 2, levelTrim(level), 1);
+    chevrons(p, pivot.x, pivot.y - 10, level);
 }
 
-void electricBarrel(Paint& p, int level)
+void electricBarrel(Paint& p, int level, Point pivot)
 {
-    const double w = p.width(), h = p.height(), pivot = h * 0.7;
-    p.box(w / 2 - 14, pivot - 16, 28, 30, 8, armour, 2);
-    p.box(w / 2 - 3, 14, 6, pivot - 20, 2, palette::darkSteel, 1.2);
+    p.box(pivot.x - 14, pivot.y - 16, 28, 30, 8, armour, 2);
+    p.box(pivot.x - 3, 14, 6, pivot.y - 20, 2, palette::darkSteel, 1.2);
     for (int i = 0; i < 2 + level; ++i)
-        p.ellipse(w / 2, 18 + i * 7, 8 + level, 3, rgb(0xc08040), 1);
-    p.circle(w / 2, 10, 5 + level, palette::electric, 1.5);
-    p.glow(w / 2, 10, 10 + level * 2, palette::electric, 0.6);
-    chevrons(p, w / 2, pivot + 6, level);
+        p.ellipse(pivot.x, 18 + i * 7, 8 + level, 3, rgb(0xc08040), 1);
+    p.circle(pivot.x, 10, 5 + level, palette::electric, 1.5);
+    p.glow(pivot.x, 10, 10 + level * 2, palette::electric, 0.6);
+    chevrons(p, pivot.x, pivot.y + 6, level);
 }
 
 void heatFort(Paint& p, int level)
@@ -196,13 +225,13 @@ BarrelSize barrelSize(int type, int level)
 void barrel(Paint& p, int type, int level)
 {
     switch (type) {
-    case 1: gunBarrel(p, level); break;
+    case 1: gunBarrel(p, level, pivotIn(p.width(), p.height(), type)); break;
     case 2: heatFort(p, level); break;
-    case 3: missileBarrel(p, level); break;
+    case 3: missileBarrel(p, level, pivotIn(p.width(), p.height(), type)); break;
     case 4: frostFort(p, level); break;
     case 5: laserFort(p, level); break;
     case 6: pulseFort(p, level); break;
-    case 7: electricBarrel(p, level); break;
+    case 7: electricBarrel(p, level, pivotIn(p.width(), p.height(), type)); break;
     default: nuclearFort(p, level); break;
     }
 }
@@ -238,25 +267,52 @@ void electricHit(Paint& p, int i, int count)
     }
 }
 
+engine::Value layoutEntry(int type)
+{
+    const FortLayout layout = layoutOf(type);
+    // Positions are whole points: the file keeps them as integers.
+    engine::ValueMap entry{{"id", type}, {"gunX", int(layout.gun.x)}, {"gunY", int(layout.gun.y)}};
+    if (layout.onBase) {
+        entry["baseX"] = int(layout.base.x);
+        entry["baseY"] = int(layout.base.y);
+        entry["gunAnchorX"] = layout.gunAnchor.x;
+        entry["gunAnchorY"] = layout.gunAnchor.y;
+    }
+    return entry;
+}
+
+/// One entry per type in type order: the game finds a type's entry by its place in the array.
+std::string fortLayoutPlist()
+{
+    engine::ValueVector entries;
+    for (int type = 1; type <= fortTypes; ++type)
+        entries.push_back(layoutEntry(type));
+    return engine::writePlist(engine::ValueMap{{"fort", std::move(entries)}});
+}
+
 } // namespace
 
 void drawFortIcon(Paint& p, int type, int level)
 {
     BarrelSize size = barrelSize(type, level);
-    const bool hasBase = type == 1 || type == 3 || type == 7;
+    const FortLayout layout = layoutOf(type);
+    const bool hasBase = layout.onBase;
     const double extent = hasBase ? cell + 12.0 : std::max<double>(cell, size.height);
     const double k = std::min(p.width(), p.height()) / (extent + 6);
     p.save();
     p.translate(p.cx() - cell * k / 2, p.cy() - extent * k / 2);
     p.scale(k, k);
+    // Placed as the game places the sprites, their y-up positions turned into this y-down space.
     if (hasBase) {
         p.translate(0, extent - cell);
+        p.save();
+        p.translate(layout.base.x, -layout.base.y);
         base(p, type, level);
-        // The barrel's pivot sits on the base centre, as the fort layout puts it.
-        const double pivotY = type == 3 ? 0.35 : 0.3;
-        p.translate(cell / 2.0 - size.width / 2.0, cell / 2.0 - size.height * (1 - pivotY));
+        p.restore();
+        const Point pivot = pivotIn(size.width, size.height, type);
+        p.translate(layout.gun.x - pivot.x, cell - layout.gun.y - pivot.y);
     } else {
-        p.translate(0, extent - size.height);
+        p.translate(layout.gun.x, extent - size.height - layout.gun.y);
     }
     Paint inner(p.cr(), size.width, size.height);
     barrel(inner, type, level);
@@ -265,14 +321,15 @@ void drawFortIcon(Paint& p, int type, int level)
 
 void addFortArt(Registry& r)
 {
-    for (int type = 1; type <= 8; ++type)
+    for (int type = 1; type <= fortTypes; ++type)
         for (int level = 1; level <= 3; ++level) {
             BarrelSize size = barrelSize(type, level);
             r.frame(sheets::towers, "fort_" + id(type) + "_" + id(level) + ".png", size.width, size.height,
                     [type, level](Paint& p) { barrel(p, type, level); });
         }
-    for (int type : {1, 3, 7})
-        for (int level = 1; level <= 3; ++level)
+    r.document("res/fort_pos.plist", fortLayoutPlist());
+    for (int type = 1; type <= fortTypes; ++type)
+        for (int level = 1; level <= 3 && layoutOf(type).onBase; ++level)
             r.frame(sheets::towers, "fort_base_" + id(type) + "_" + id(level) + ".png", cell, cell,
                     [type, level](Paint& p) { base(p, type, level); });
 

@@ -280,6 +280,9 @@ bool writeAll(const Registry& registry, const std::string& rootPath)
     for (const BitmapFontArt& font : registry.fonts())
         if (!writeBitmapFont(font, root))
             return false;
+    for (const Document& document : registry.documents())
+        if (!writeText(root / document.path, document.text))
+            return false;
     return true;
 }
 

@@ -44,6 +44,12 @@ struct BitmapFontArt {
     Color color;
 };
 
+/// A text file of the package written as it stands (a layout the game reads beside the art).
+struct Document {
+    std::string path;
+    std::string text;
+};
+
 /// Every asset by name, filled by the art modules and written out by the writers.
 class Registry {
 public:
@@ -54,17 +60,20 @@ public:
     void sequence(const std::string& sheet, const std::string& prefix, int count, int width, int height, DrawStep step);
     void charMap(CharMap map) { _charMaps.push_back(std::move(map)); }
     void bitmapFont(BitmapFontArt font) { _fonts.push_back(std::move(font)); }
+    void document(std::string path, std::string text) { _documents.push_back({std::move(path), std::move(text)}); }
 
     const std::vector<Picture>& files() const { return _files; }
     const std::map<std::string, Sheet>& sheets() const { return _sheets; }
     const std::vector<CharMap>& charMaps() const { return _charMaps; }
     const std::vector<BitmapFontArt>& fonts() const { return _fonts; }
+    const std::vector<Document>& documents() const { return _documents; }
 
 private:
     std::vector<Picture> _files;
     std::map<std::string, Sheet> _sheets;
     std::vector<CharMap> _charMaps;
     std::vector<BitmapFontArt> _fonts;
+    std::vector<Document> _documents;
 };
 
 /// Where the art modules put their frames; the names are the ones the game loads at start.

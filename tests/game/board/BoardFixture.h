@@ -3,6 +3,7 @@
 // A board test's surroundings: a fresh director and audio engine, a package folder with small pictures
 // for everything the board shows, and the sprite frames it looks up.
 
+#include "../FortLayoutFile.h"
 #include "../GameProcessReset.h"
 
 #include "MapBoard.h"
@@ -44,8 +45,7 @@ protected:
         // Forts read their records and their art layout from the package.
         const std::filesystem::path assets = std::filesystem::path(IRONHOLD_SOURCE_DIR) / "assets";
         std::filesystem::copy(assets / "data", _root / "data", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(_root / "res");
-        std::filesystem::copy_file(assets / "res" / "fort_pos.plist", _root / "res" / "fort_pos.plist");
+        ASSERT_TRUE(copyFortLayout(_root));
         std::filesystem::create_directories(_root / "writable");
         engine::FileUtils::getInstance()->setPackageRoot(_root.string());
         engine::FileUtils::getInstance()->setWritablePath((_root / "writable").string());

@@ -6,6 +6,7 @@
 
 #include "TestEnemy.h"
 
+#include "../FortLayoutFile.h"
 #include "../GameProcessReset.h"
 
 #include "BoardView.h"
@@ -115,9 +116,7 @@ protected:
         writeData(root / "package" / "data");
         fs::create_directories(root / "user");
         // Forts read where their parts sit from the shipped layout file.
-        fs::create_directories(root / "package" / "res");
-        fs::copy_file(fs::path(IRONHOLD_SOURCE_DIR) / "assets" / "res" / "fort_pos.plist",
-                      root / "package" / "res" / "fort_pos.plist");
+        ASSERT_TRUE(copyFortLayout(root / "package"));
         engine::FileUtils::getInstance()->setPackageRoot((root / "package").string());
         engine::FileUtils::getInstance()->setWritablePath((root / "user").string());
         previousFactory = Enemys::setFactory([](int id) -> Enemy* {

@@ -4,6 +4,7 @@
 // layout (fort records can be replaced per test), small pictures for every frame forts and shots
 // show, a running battle scene (tag 2) around a board on an empty map, and enemies placed by hand.
 
+#include "../FortLayoutFile.h"
 #include "../GameProcessReset.h"
 
 #include "Enemy.h"
@@ -108,8 +109,7 @@ protected:
         fs::create_directories(_root);
         const fs::path assets = fs::path(IRONHOLD_SOURCE_DIR) / "assets";
         fs::copy(assets / "data", _root / "data", fs::copy_options::recursive);
-        fs::create_directories(_root / "res");
-        fs::copy_file(assets / "res" / "fort_pos.plist", _root / "res" / "fort_pos.plist");
+        ASSERT_TRUE(copyFortLayout(_root));
         fs::create_directories(_root / "writable");
         ASSERT_TRUE(engine::Image(4, 4, engine::packPixel(200, 200, 0, 255)).saveToPNG((_root / "res/fort_1_fire.png").string()));
         engine::FileUtils::getInstance()->setPackageRoot(_root.string());
