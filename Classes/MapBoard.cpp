@@ -26,7 +26,6 @@ MapBoard* s_instance = nullptr;
 
 constexpr engine::Vec2 kWallPosition{300, 151};
 constexpr engine::Vec2 kGunBasePosition{300, 161};
-constexpr engine::Vec2 kGunPosition{296, 161};
 constexpr int kGunBaseTag = 1;
 // The missile gun aims by itself, so the board leaves touches to others while it is up.
 constexpr int kSelfAimingGunId = 4;

@@ -35,6 +35,8 @@ public:
     static constexpr float kTop = 1136;
     static constexpr int kGunSlotCount = 3;
     static constexpr int kFortSlotCount = 4;
+    /// Where the gun stands, and the point it turns about.
+    static constexpr engine::Vec2 kGunPosition{296, 161};
 
     /// The board of map scene x 10 + stage, read from the package; a missing map is the fatal data error
     /// "sys data not found". Autoreleased; becomes the singleton.

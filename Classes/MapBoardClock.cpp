@@ -30,7 +30,6 @@ constexpr int kVictoryInvincibleTicks = 30;
 constexpr int kBombSoundTicks = 10;
 constexpr int kMaxEnergy = 100;
 constexpr int kLaneWidth = MapBoard::kColumns;
-constexpr engine::Vec2 kGunPosition{296, 161};
 // Every gun reaches as far; an enemy adds its own attack reach to it.
 constexpr int kGunReach = 106;
 constexpr const char* kTimerKey = "timer";
