@@ -11,10 +11,10 @@ function(ironhold_warnings target)
   if(IRONHOLD_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  # GCC 12 at -O3 reports memcpy overlaps and dangling pointers inside libstdc++'s own string and
+  # GCC 12 at -O3 reports overlaps, overflows and dangling pointers inside libstdc++'s own string, vector and
   # map code that are not there; keep the warnings everywhere else.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-dangling-pointer)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-dangling-pointer -Wno-array-bounds -Wno-stringop-overflow)
   endif()
 endfunction()
 
