@@ -8,6 +8,7 @@
 #include "UIGlobal.h"
 #include "UserData.h"
 
+#include "engine/actions/ActionCreate.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -41,12 +42,7 @@ engine::Scene* BoardView::scene(int sceneId, int stageId, int difficulty)
 BoardView* BoardView::create(int, int, int)
 {
     auto* view = new BoardView();
-    if (!view->init()) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return engine::detail::finishCreate(view, view->init());
 }
 
 void BoardView::onEnter()

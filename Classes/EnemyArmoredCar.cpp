@@ -2,15 +2,12 @@
 
 #include "EnemyArt.h"
 
+#include "engine/actions/ActionCreate.h"
+
 EnemyArmoredCar* EnemyArmoredCar::create(int id)
 {
     auto* enemy = new EnemyArmoredCar(id);
-    if (!enemy->init()) {
-        enemy->release();
-        return nullptr;
-    }
-    enemy->autorelease();
-    return enemy;
+    return engine::detail::finishCreate(enemy, enemy->init());
 }
 
 EnemyArmoredCar::EnemyArmoredCar(int id) : EnemyGround(id) {}

@@ -4,6 +4,7 @@
 #include "EnemyBossBullet.h"
 #include "Enemys.h"
 
+#include "engine/actions/ActionCreate.h"
 #include "engine/base/RefPtr.h"
 
 #include <string>
@@ -19,12 +20,7 @@ const engine::Vec2 kRocketLaunch{-70, 40};
 EnemyBalloon* EnemyBalloon::create(int id)
 {
     auto* enemy = new EnemyBalloon(id);
-    if (!enemy->init()) {
-        enemy->release();
-        return nullptr;
-    }
-    enemy->autorelease();
-    return enemy;
+    return engine::detail::finishCreate(enemy, enemy->init());
 }
 
 bool EnemyBalloon::init()

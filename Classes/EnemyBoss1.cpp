@@ -1,14 +1,11 @@
 #include "EnemyBoss1.h"
 
+#include "engine/actions/ActionCreate.h"
+
 EnemyBoss1* EnemyBoss1::create(int id)
 {
     auto* boss = new EnemyBoss1(id);
-    if (!boss->init()) {
-        boss->release();
-        return nullptr;
-    }
-    boss->autorelease();
-    return boss;
+    return engine::detail::finishCreate(boss, boss->init());
 }
 
 bool EnemyBoss1::init()

@@ -2,15 +2,12 @@
 
 #include "EnemyArt.h"
 
+#include "engine/actions/ActionCreate.h"
+
 EnemyBoss2* EnemyBoss2::create(int id)
 {
     auto* boss = new EnemyBoss2(id);
-    if (!boss->init()) {
-        boss->release();
-        return nullptr;
-    }
-    boss->autorelease();
-    return boss;
+    return engine::detail::finishCreate(boss, boss->init());
 }
 
 bool EnemyBoss2::init()

@@ -1,14 +1,11 @@
 #include "EnemyBoss3.h"
 
+#include "engine/actions/ActionCreate.h"
+
 EnemyBoss3* EnemyBoss3::create(int id)
 {
     auto* boss = new EnemyBoss3(id);
-    if (!boss->init()) {
-        boss->release();
-        return nullptr;
-    }
-    boss->autorelease();
-    return boss;
+    return engine::detail::finishCreate(boss, boss->init());
 }
 
 bool EnemyBoss3::init()

@@ -1,14 +1,11 @@
 #include "EnemyBoss4.h"
 
+#include "engine/actions/ActionCreate.h"
+
 EnemyBoss4* EnemyBoss4::create(int id)
 {
     auto* boss = new EnemyBoss4(id);
-    if (!boss->init()) {
-        boss->release();
-        return nullptr;
-    }
-    boss->autorelease();
-    return boss;
+    return engine::detail::finishCreate(boss, boss->init());
 }
 
 bool EnemyBoss4::init()

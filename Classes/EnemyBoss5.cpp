@@ -1,14 +1,11 @@
 #include "EnemyBoss5.h"
 
+#include "engine/actions/ActionCreate.h"
+
 EnemyBoss5* EnemyBoss5::create(int id)
 {
     auto* boss = new EnemyBoss5(id);
-    if (!boss->init()) {
-        boss->release();
-        return nullptr;
-    }
-    boss->autorelease();
-    return boss;
+    return engine::detail::finishCreate(boss, boss->init());
 }
 
 bool EnemyBoss5::init()

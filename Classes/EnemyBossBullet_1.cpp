@@ -3,6 +3,8 @@
 #include "Common.h"
 #include "EnemyArt.h"
 
+#include "engine/actions/ActionCreate.h"
+
 namespace {
 
 constexpr int kResId = 20;
@@ -12,12 +14,7 @@ constexpr int kResId = 20;
 EnemyBossBullet_1* EnemyBossBullet_1::create(int id)
 {
     auto* bullet = new EnemyBossBullet_1(id);
-    if (!bullet->init()) {
-        bullet->release();
-        return nullptr;
-    }
-    bullet->autorelease();
-    return bullet;
+    return engine::detail::finishCreate(bullet, bullet->init());
 }
 
 EnemyBossBullet_1::EnemyBossBullet_1(int id) : EnemyBossBullet(id) { resId = kResId; }

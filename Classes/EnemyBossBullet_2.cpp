@@ -1,5 +1,7 @@
 #include "EnemyBossBullet_2.h"
 
+#include "engine/actions/ActionCreate.h"
+
 namespace {
 
 constexpr int kResId = 39;
@@ -9,12 +11,7 @@ constexpr int kResId = 39;
 EnemyBossBullet_2* EnemyBossBullet_2::create(int id)
 {
     auto* bullet = new EnemyBossBullet_2(id);
-    if (!bullet->init()) {
-        bullet->release();
-        return nullptr;
-    }
-    bullet->autorelease();
-    return bullet;
+    return engine::detail::finishCreate(bullet, bullet->init());
 }
 
 EnemyBossBullet_2::EnemyBossBullet_2(int id) : EnemyBossBullet(id) { resId = kResId; }

@@ -2,15 +2,12 @@
 
 #include "EnemyArt.h"
 
+#include "engine/actions/ActionCreate.h"
+
 EnemyJeep* EnemyJeep::create(int id)
 {
     auto* enemy = new EnemyJeep(id);
-    if (!enemy->init()) {
-        enemy->release();
-        return nullptr;
-    }
-    enemy->autorelease();
-    return enemy;
+    return engine::detail::finishCreate(enemy, enemy->init());
 }
 
 EnemyJeep::EnemyJeep(int id) : EnemyGround(id) {}

@@ -2,6 +2,7 @@
 
 #include "EnemyArt.h"
 
+#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
 
 #include <string>
@@ -16,12 +17,7 @@ constexpr float kRotorStepSeconds = 0.1f;
 EnemyLightCopter* EnemyLightCopter::create(int id)
 {
     auto* enemy = new EnemyLightCopter(id);
-    if (!enemy->init()) {
-        enemy->release();
-        return nullptr;
-    }
-    enemy->autorelease();
-    return enemy;
+    return engine::detail::finishCreate(enemy, enemy->init());
 }
 
 bool EnemyLightCopter::init()

@@ -2,15 +2,12 @@
 
 #include "EnemyArt.h"
 
+#include "engine/actions/ActionCreate.h"
+
 EnemyLightMoto* EnemyLightMoto::create(int id)
 {
     auto* enemy = new EnemyLightMoto(id);
-    if (!enemy->init()) {
-        enemy->release();
-        return nullptr;
-    }
-    enemy->autorelease();
-    return enemy;
+    return engine::detail::finishCreate(enemy, enemy->init());
 }
 
 EnemyLightMoto::EnemyLightMoto(int id) : EnemyGround(id) { resId = 4; }

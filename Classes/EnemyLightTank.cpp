@@ -2,15 +2,12 @@
 
 #include "EnemyArt.h"
 
+#include "engine/actions/ActionCreate.h"
+
 EnemyLightTank* EnemyLightTank::create(int id)
 {
     auto* enemy = new EnemyLightTank(id);
-    if (!enemy->init()) {
-        enemy->release();
-        return nullptr;
-    }
-    enemy->autorelease();
-    return enemy;
+    return engine::detail::finishCreate(enemy, enemy->init());
 }
 
 EnemyLightTank::EnemyLightTank(int id) : EnemyGround(id) {}

@@ -2,6 +2,8 @@
 
 #include "EnemyArt.h"
 
+#include "engine/actions/ActionCreate.h"
+
 namespace {
 
 constexpr int kResId = 3;
@@ -11,12 +13,7 @@ constexpr int kResId = 3;
 EnemyPowerfulSoldier* EnemyPowerfulSoldier::create(int id)
 {
     auto* enemy = new EnemyPowerfulSoldier(id);
-    if (!enemy->init()) {
-        enemy->release();
-        return nullptr;
-    }
-    enemy->autorelease();
-    return enemy;
+    return engine::detail::finishCreate(enemy, enemy->init());
 }
 
 EnemyPowerfulSoldier::EnemyPowerfulSoldier(int id) : EnemyGround(id) { resId = kResId; }

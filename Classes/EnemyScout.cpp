@@ -2,17 +2,14 @@
 
 #include "EnemyArt.h"
 
+#include "engine/actions/ActionCreate.h"
+
 #include <string>
 
 EnemyScout* EnemyScout::create(int id)
 {
     auto* enemy = new EnemyScout(id);
-    if (!enemy->init()) {
-        enemy->release();
-        return nullptr;
-    }
-    enemy->autorelease();
-    return enemy;
+    return engine::detail::finishCreate(enemy, enemy->init());
 }
 
 bool EnemyScout::init()

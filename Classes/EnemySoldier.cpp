@@ -3,6 +3,8 @@
 #include "EnemyArt.h"
 #include "SoundMgr.h"
 
+#include "engine/actions/ActionCreate.h"
+
 #include <array>
 
 namespace {
@@ -14,12 +16,7 @@ constexpr int kResId = 1;
 EnemySoldier* EnemySoldier::create(int id)
 {
     auto* enemy = new EnemySoldier(id);
-    if (!enemy->init()) {
-        enemy->release();
-        return nullptr;
-    }
-    enemy->autorelease();
-    return enemy;
+    return engine::detail::finishCreate(enemy, enemy->init());
 }
 
 EnemySoldier::EnemySoldier(int id) : EnemyGround(id) { resId = kResId; }

@@ -3,6 +3,7 @@
 #include "EnemyArt.h"
 #include "MapBoard.h"
 
+#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
 
 #include <string>
@@ -18,12 +19,7 @@ constexpr float kBurstSeconds = 2.0f;
 EnemySupply* EnemySupply::create(int id)
 {
     auto* enemy = new EnemySupply(id);
-    if (!enemy->init()) {
-        enemy->release();
-        return nullptr;
-    }
-    enemy->autorelease();
-    return enemy;
+    return engine::detail::finishCreate(enemy, enemy->init());
 }
 
 bool EnemySupply::init()

@@ -6,6 +6,7 @@
 #include "MapBoard.h"
 #include "MapGrid.h"
 
+#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/RefPtr.h"
 
@@ -54,12 +55,7 @@ Cargo EnemyTransport::cargoOf(int id)
 EnemyTransport* EnemyTransport::create(int id)
 {
     auto* enemy = new EnemyTransport(id);
-    if (!enemy->init()) {
-        enemy->release();
-        return nullptr;
-    }
-    enemy->autorelease();
-    return enemy;
+    return engine::detail::finishCreate(enemy, enemy->init());
 }
 
 EnemyTransport::EnemyTransport(int id) : Enemy(id), cargo(cargoOf(id))

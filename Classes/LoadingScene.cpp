@@ -1,5 +1,6 @@
 #include "LoadingScene.h"
 
+#include "engine/actions/ActionCreate.h"
 #include "engine/scene/Scene.h"
 
 engine::Scene* LoadingScene::createScene()
@@ -15,10 +16,5 @@ engine::Scene* LoadingScene::createScene()
 LoadingScene* LoadingScene::create()
 {
     auto* layer = new LoadingScene();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::detail::finishCreate(layer, layer->init());
 }

@@ -8,6 +8,7 @@
 #include "Sys.h"
 #include "UserData.h"
 
+#include "engine/actions/ActionCreate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
@@ -64,12 +65,8 @@ MapBoard* MapBoard::createWithMap(SysMap* map, int scene, int stage, int difficu
                                   const std::vector<int>& gunIds, const std::vector<int>& fortIds)
 {
     auto* board = new MapBoard();
-    if (!board->initWithMap(map, scene, stage, difficulty, wallLevel, gunIds, fortIds)) {
-        board->release();
-        return nullptr;
-    }
-    board->autorelease();
-    return board;
+    bool initialised = board->initWithMap(map, scene, stage, difficulty, wallLevel, gunIds, fortIds);
+    return engine::detail::finishCreate(board, initialised);
 }
 
 MapBoard* MapBoard::getInstance()

@@ -8,6 +8,7 @@
 #include "MapBoard.h"
 #include "UserData.h"
 
+#include "engine/actions/ActionCreate.h"
 #include "engine/base/Log.h"
 #include "engine/content/SpriteFrameCache.h"
 #include "engine/events/EventDispatcher.h"
@@ -43,12 +44,7 @@ bool isGuidedFirstBattle(const MapBoard* board)
 MapGrid* MapGrid::create(int index)
 {
     auto* grid = new MapGrid(index);
-    if (!grid->init()) {
-        grid->release();
-        return nullptr;
-    }
-    grid->autorelease();
-    return grid;
+    return engine::detail::finishCreate(grid, grid->init());
 }
 
 engine::Vec2 MapGrid::centreOf(int index)
