@@ -16,9 +16,7 @@ bool EnemyArmoredCar::init()
 {
     if (!EnemyGround::init())
         return false;
-    buildBody(true);
-    const engine::Size size = getContentSize();
-    addShadow({size.width / 2 + 5, size.height / 2 - 5});
+    dressAsVehicle(true);
     return true;
 }
 

@@ -46,6 +46,20 @@ void EnemyGround::addShadow(engine::Vec2 position)
     shadow = EnemyArt::addFrame(this, EnemyArt::stem(resId) + "_yz.png", position, -1);
 }
 
+void EnemyGround::dressAsSoldier()
+{
+    ownDeath = true;
+    buildBody(true);
+    addShadow({getContentSize().width / 2, 0});
+}
+
+void EnemyGround::dressAsVehicle(bool animated)
+{
+    buildBody(animated);
+    const engine::Size size = getContentSize();
+    addShadow({size.width / 2 + 5, size.height / 2 - 5});
+}
+
 void EnemyGround::move(MapGrid* cell)
 {
     grid = cell;

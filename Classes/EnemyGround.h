@@ -46,6 +46,10 @@ protected:
     void buildBody(bool animated);
     /// The shadow behind the body.
     void addShadow(engine::Vec2 position);
+    /// A soldier's look: its own animated body, its own death, the shadow at its feet.
+    void dressAsSoldier();
+    /// A vehicle's look: the body (animated when `animated`) over a shadow cast down and to the right.
+    void dressAsVehicle(bool animated);
     /// A soldier that has started to attack stops walking and loops the firing frames of its sheet, when
     /// it has them.
     void standAndFire();

@@ -16,9 +16,7 @@ bool EnemyLightMoto::init()
 {
     if (!EnemyGround::init())
         return false;
-    buildBody(false);
-    const engine::Size size = getContentSize();
-    addShadow({size.width / 2 + 5, size.height / 2 - 5});
+    dressAsVehicle(false);
     return true;
 }
 

@@ -22,9 +22,7 @@ bool EnemyPowerfulSoldier::init()
 {
     if (!EnemyGround::init())
         return false;
-    ownDeath = true;
-    buildBody(true);
-    addShadow({getContentSize().width / 2, 0});
+    dressAsSoldier();
     return true;
 }
 

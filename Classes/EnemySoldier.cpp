@@ -25,9 +25,7 @@ bool EnemySoldier::init()
 {
     if (!EnemyGround::init())
         return false;
-    ownDeath = true;
-    buildBody(true);
-    addShadow({getContentSize().width / 2, 0});
+    dressAsSoldier();
     return true;
 }
 
