@@ -62,3 +62,39 @@ void BattleTrace::end(bool won, int stars)
     if (s_listener)
         s_listener->onEnd(won, stars);
 }
+
+void BattleTrace::popup(const std::string& name, bool open)
+{
+    if (s_listener)
+        s_listener->onPopup(name, open);
+}
+
+void BattleTrace::upgrade(int cell, int level)
+{
+    if (s_listener)
+        s_listener->onUpgrade(cell, level);
+}
+
+void BattleTrace::sell(int cell, int gold)
+{
+    if (s_listener)
+        s_listener->onSell(cell, gold);
+}
+
+void BattleTrace::gold(long long amount, int reason)
+{
+    if (s_listener)
+        s_listener->onGold(amount, reason);
+}
+
+void BattleTrace::skill(int id, float x, float y)
+{
+    if (s_listener)
+        s_listener->onSkill(id, x, y);
+}
+
+void BattleTrace::prop(int id, bool paid)
+{
+    if (s_listener)
+        s_listener->onProp(id, paid);
+}

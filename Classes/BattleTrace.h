@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class Enemy;
 
 /// What happens in a battle, told to one process-wide listener (the simulator's trace, a test); nobody
@@ -23,6 +25,18 @@ public:
         virtual void onBuild(int /*fortId*/, int /*cell*/) {}
         /// `stars` is 0 for a lost battle.
         virtual void onEnd(bool /*won*/, int /*stars*/) {}
+        /// A popup window opened or closed; `name` is its class name.
+        virtual void onPopup(const std::string& /*name*/, bool /*open*/) {}
+        /// The fort on `cell` reached `level`.
+        virtual void onUpgrade(int /*cell*/, int /*level*/) {}
+        /// The fort on `cell` was sold for `gold`.
+        virtual void onSell(int /*cell*/, int /*gold*/) {}
+        /// The profile's gold changed by `amount` (signed); `reason` is the spending source, 0 for income.
+        virtual void onGold(long long /*amount*/, int /*reason*/) {}
+        /// Skill `id` fired at (`x`, `y`) in design points.
+        virtual void onSkill(int /*id*/, float /*x*/, float /*y*/) {}
+        /// Prop `id` was used, from stock or `paid` on the spot.
+        virtual void onProp(int /*id*/, bool /*paid*/) {}
     };
 
     /// Installs `listener` (null for none) and returns the previous one. Not owned.
@@ -37,4 +51,10 @@ public:
     static void baseHurt(int damage, int hp);
     static void build(int fortId, int cell);
     static void end(bool won, int stars);
+    static void popup(const std::string& name, bool open);
+    static void upgrade(int cell, int level);
+    static void sell(int cell, int gold);
+    static void gold(long long amount, int reason);
+    static void skill(int id, float x, float y);
+    static void prop(int id, bool paid);
 };

@@ -1,5 +1,6 @@
 #include "UserData.h"
 
+#include "BattleTrace.h"
 #include "GameEvent.h"
 #include "JniUtil.h"
 #include "Sys.h"
@@ -256,6 +257,7 @@ bool UserData::saveData() const
 void UserData::addGold(int n)
 {
     _gold += n;
+    BattleTrace::gold(n, 0);
     GameEvent::dispatch(GameEvent::DC_Gold, n);
 }
 
@@ -264,6 +266,7 @@ bool UserData::subGold(int n, int reason)
     if (_gold < n)
         return false;
     _gold -= n;
+    BattleTrace::gold(-static_cast<long long>(n), reason);
     GameEvent::dispatch(GameEvent::DC_Gold, n);
     JniUtil::payGold(n, _gold, reason);
     return true;
