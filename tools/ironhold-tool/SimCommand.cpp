@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -49,6 +50,7 @@ int runAll(const sim::SimOptions& options, const std::string& packageDir)
         std::fprintf(stderr, "sim: the package at %s ships no stage\n", packageDir.c_str());
         return 2;
     }
+    const auto start = std::chrono::steady_clock::now();
     int exitCode = 0;
     int won = 0;
     int stars = 0;
@@ -67,9 +69,12 @@ int runAll(const sim::SimOptions& options, const std::string& packageDir)
         battleSeconds += run.result.battleSeconds;
         wallMs += run.result.wallMs;
     }
+    // The battles' own wall time leaves out setting up and letting go of each one; this is the whole run.
+    const double totalMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     nlohmann::ordered_json summary = {
         {"stages", stages.size()}, {"won", won}, {"stars", stars},
         {"battleSeconds", std::round(battleSeconds * 10) / 10}, {"wallMs", std::round(wallMs * 1000) / 1000},
+        {"totalWallMs", std::round(totalMs * 1000) / 1000},
     };
     std::printf("%s\n", summary.dump().c_str());
     return exitCode;

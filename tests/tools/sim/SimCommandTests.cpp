@@ -294,6 +294,10 @@ TEST_F(SimCommandTest, AllRunsEveryShippedStageAndSumsUp)
     ASSERT_EQ(out.size(), shipped + 1);
     const json summary = json::parse(out.back());
     EXPECT_EQ(summary["stages"], shipped);
+    for (const char* key : {"won", "stars", "battleSeconds", "wallMs"})
+        EXPECT_TRUE(summary.contains(key)) << key;
+    // The whole run's wall time holds every battle's own and what lies between them.
+    EXPECT_GE(summary["totalWallMs"].get<double>(), summary["wallMs"].get<double>());
     std::set<std::string> stages;
     for (std::size_t i = 0; i + 1 < out.size(); ++i)
         stages.insert(json::parse(out[i])["stage"].get<std::string>());
