@@ -17,6 +17,23 @@ std::string number(float v)
 
 } // namespace
 
+void RecordingAudioBackend::note(std::string call)
+{
+    // Dropping the older half at once keeps the cost per call constant.
+    if (_calls.size() >= 2 * kKeptCalls)
+        _calls.erase(_calls.begin(), _calls.end() - static_cast<std::ptrdiff_t>(kKeptCalls));
+    _calls.push_back(std::move(call));
+}
+
+void RecordingAudioBackend::forgetOldOneShots()
+{
+    while (_oneShots.size() > kRecentOneShots) {
+        _playing.erase(_oneShots.front());
+        _paused.erase(_oneShots.front());
+        _oneShots.pop_front();
+    }
+}
+
 void RecordingAudioBackend::preloadMusic(const SoundFile& file) { note("preloadMusic " + describe(file)); }
 
 void RecordingAudioBackend::playMusic(const SoundFile& file, bool loop)
@@ -53,8 +70,13 @@ void RecordingAudioBackend::playEffect(int id, const SoundFile& file, const Effe
 {
     note("playEffect " + std::to_string(id) + " " + describe(file) + " loop=" + (params.loop ? "1" : "0") + " pitch=" + number(params.pitch) +
          " pan=" + number(params.pan) + " gain=" + number(params.gain));
-    if (id != 0)
-        _playing.insert(id);
+    if (id == 0)
+        return;
+    _playing.insert(id);
+    if (!params.loop) {
+        _oneShots.push_back(id);
+        forgetOldOneShots();
+    }
 }
 
 void RecordingAudioBackend::stopEffect(int id)
@@ -71,6 +93,7 @@ void RecordingAudioBackend::stopAllEffects()
     note("stopAllEffects");
     _playing.clear();
     _paused.clear();
+    _oneShots.clear();
 }
 
 void RecordingAudioBackend::pauseAllEffects()

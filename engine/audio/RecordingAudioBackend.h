@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioBackend.h"
 
+#include <cstddef>
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,9 +12,15 @@ namespace engine {
 
 /// Plays nothing and writes down every request as a readable line, e.g.
 /// "playEffect 3 music/sound/button.mp3 loop=0 pitch=1 pan=0 gain=1" (a missing file adds " missing").
-/// Music and effects count as playing until stopped, since it knows no durations.
+/// Music and effects count as playing until stopped, since it knows no durations; a one-shot effect
+/// also ends once kRecentOneShots later ones have started. Only recent calls are kept, so a long
+/// session does not grow without end.
 class RecordingAudioBackend final : public AudioBackend {
 public:
+    /// calls() holds at least this many of the latest calls (all of them while there are fewer).
+    static constexpr std::size_t kKeptCalls = 4096;
+    static constexpr std::size_t kRecentOneShots = 256;
+
     const std::vector<std::string>& calls() const { return _calls; }
     void clearCalls() { _calls.clear(); }
 
@@ -34,9 +42,11 @@ public:
     void setEffectsVolume(float volume) override;
 
 private:
-    void note(std::string call) { _calls.push_back(std::move(call)); }
+    void note(std::string call);
+    void forgetOldOneShots();
 
     std::vector<std::string> _calls;
+    std::deque<int> _oneShots;
     bool _musicLoaded = false;
     bool _musicPaused = false;
     std::set<int> _playing;

@@ -20,7 +20,10 @@ int mixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(vol
 
 class SdlAudioBackend final : public AudioBackend {
 public:
-    SdlAudioBackend() : _channelIds(kChannels, 0), _channelGains(kChannels, 1.0f) { Mix_AllocateChannels(kChannels); }
+    SdlAudioBackend() : _channelIds(kChannels, 0), _channelGains(kChannels, 1.0f), _channelPaused(kChannels, false)
+    {
+        Mix_AllocateChannels(kChannels);
+    }
 
     ~SdlAudioBackend() override
     {
@@ -44,14 +47,27 @@ public:
 
     void playMusic(const SoundFile& file, bool loop) override
     {
+        _musicPaused = false;
         if (Mix_Music* m = music(file); m && Mix_PlayMusic(m, loop ? -1 : 1) != 0)
             log("Audio: cannot play \"%s\": %s", file.name.c_str(), Mix_GetError());
     }
 
-    void stopMusic() override { Mix_HaltMusic(); }
-    void pauseMusic() override { Mix_PauseMusic(); }
-    void resumeMusic() override { Mix_ResumeMusic(); }
-    bool isMusicPlaying() const override { return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0; }
+    void stopMusic() override
+    {
+        Mix_HaltMusic();
+        _musicPaused = false;
+    }
+    void pauseMusic() override
+    {
+        Mix_PauseMusic();
+        _musicPaused = true;
+    }
+    void resumeMusic() override
+    {
+        Mix_ResumeMusic();
+        _musicPaused = false;
+    }
+    bool isMusicPlaying() const override { return Mix_PlayingMusic() != 0 && !_musicPaused; }
     void setMusicVolume(float volume) override { Mix_VolumeMusic(mixVolume(volume)); }
 
     void preloadEffect(const SoundFile& file) override { (void)chunk(file); }
@@ -68,6 +84,7 @@ public:
         }
         _channelIds[static_cast<std::size_t>(channel)] = id;
         _channelGains[static_cast<std::size_t>(channel)] = params.gain;
+        _channelPaused[static_cast<std::size_t>(channel)] = false;
         Mix_Volume(channel, mixVolume(_effectsVolume * params.gain));
         auto side = [](float v) { return static_cast<Uint8>(std::lround(255.0f * std::clamp(v, 0.0f, 1.0f))); };
         Mix_SetPanning(channel, side(1.0f - params.pan), side(1.0f + params.pan));
@@ -82,12 +99,20 @@ public:
     bool isEffectPlaying(int id) const override
     {
         int channel = channelOf(id);
-        return channel >= 0 && Mix_Paused(channel) == 0;
+        return channel >= 0 && !_channelPaused[static_cast<std::size_t>(channel)];
     }
 
     void stopAllEffects() override { Mix_HaltChannel(-1); }
-    void pauseAllEffects() override { Mix_Pause(-1); }
-    void resumeAllEffects() override { Mix_Resume(-1); }
+    void pauseAllEffects() override
+    {
+        Mix_Pause(-1);
+        _channelPaused.assign(kChannels, true);
+    }
+    void resumeAllEffects() override
+    {
+        Mix_Resume(-1);
+        _channelPaused.assign(kChannels, false);
+    }
 
     void setEffectsVolume(float volume) override
     {
@@ -131,6 +156,10 @@ private:
     std::map<std::string, Mix_Chunk*> _chunks;
     std::vector<int> _channelIds;
     std::vector<float> _channelGains;
+    // SDL_mixer keeps the tick count of a pause as its flag, which reads as "not paused" when the
+    // pause came in the first millisecond after the device opened; so the pauses are kept here.
+    std::vector<bool> _channelPaused;
+    bool _musicPaused = false;
     float _effectsVolume = 1.0f;
 };
 

@@ -129,6 +129,22 @@ TEST_F(AudioEngineTest, VolumesAndEffectParametersStayInRange)
                               "playEffect 2 music/sound/button.mp3 loop=0 pitch=1 pan=-1 gain=0"}));
 }
 
+TEST_F(AudioEngineTest, TheRecordingKeepsOnlyRecentCallsAndOneShots)
+{
+    using engine::RecordingAudioBackend;
+    const int loop = audio->playEffect("music/sound/bomb.mp3", true);
+    const int firstShot = audio->playEffect("music/sound/button.mp3");
+    int lastShot = 0;
+    for (std::size_t i = 0; i < 3 * RecordingAudioBackend::kKeptCalls; ++i)
+        lastShot = audio->playEffect("music/sound/button.mp3");
+    EXPECT_GE(calls().size(), RecordingAudioBackend::kKeptCalls);
+    EXPECT_LT(calls().size(), 2 * RecordingAudioBackend::kKeptCalls);
+    EXPECT_EQ(calls().back(), "playEffect " + std::to_string(lastShot) + " music/sound/button.mp3 loop=0 pitch=1 pan=0 gain=1");
+    EXPECT_TRUE(audio->isEffectPlaying(loop)) << "a loop plays until stopped";
+    EXPECT_FALSE(audio->isEffectPlaying(firstShot));
+    EXPECT_TRUE(audio->isEffectPlaying(lastShot));
+}
+
 TEST_F(AudioEngineTest, NewBackendStartsWithTheCurrentVolumesAndResetRestoresDefaults)
 {
     audio->setMusicVolume(0.5f);

@@ -75,6 +75,20 @@ TEST_F(SdlAudioBackendTest, PlaysMp3EffectsAndStopsThemById)
     EXPECT_FALSE(audio->isEffectPlaying(second));
 }
 
+// SDL_mixer marks a paused channel with the tick count of the pause, which reads as "not paused" in
+// the first millisecond after the device opened: a tiny file played and paused at once lands there.
+TEST_F(SdlAudioBackendTest, APauseRightAfterTheDeviceOpenedHoldsUntilResumed)
+{
+    int effect = audio->playEffect("music/tick.wav", true);
+    audio->pauseAllEffects();
+    EXPECT_FALSE(audio->isEffectPlaying(effect));
+    audio->resumeAllEffects();
+    EXPECT_TRUE(audio->isEffectPlaying(effect));
+    audio->playMusic("music/tick.wav", true);
+    audio->pauseMusic();
+    EXPECT_FALSE(audio->isMusicPlaying());
+}
+
 TEST_F(SdlAudioBackendTest, UndecodableAndMissingFilesAreReportedWithoutPlaying)
 {
     engine::LogCapture capture;
