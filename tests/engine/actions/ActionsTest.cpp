@@ -119,6 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
                      [](Node* n) { EXPECT_EQ(n->getOpacity(), 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ActionsTest, ALongMoveAtSixtyFramesASecondEndsExactlyOnItsEnd)
+{
+    // Sixty steps of 1/60 s add up to a little under 1 s in float; the move must still land exactly.
+    node->setPosition(0, 0);
+    node->runAction(MoveBy::create(1, {600, 0}));
+    ticks(60, 1.0f / 60);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(node->getPositionX(), 600.0f);
+}
+
 TEST_F(ActionsTest, ElasticOutOvershootsAndSettlesOnTheEnd)
 {
     node->setScale(0);
