@@ -4,6 +4,7 @@
 #include "Sys.h"
 #include "UserData.h"
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -13,6 +14,8 @@ constexpr int kFortLimitAbility = 5;
 constexpr int kMaxFortLimitLevel = 76;
 constexpr int kMaxFortLimitWithPrice = 79;
 constexpr int kSlotsBeforeAbility = 4;
+// The most props one order may buy: the host's prop grants carry the count in four digits.
+constexpr int kMaxPropsPerOrder = 9999;
 
 std::optional<int> costAt(const std::vector<int>& costs, int index)
 {
@@ -21,11 +24,13 @@ std::optional<int> costAt(const std::vector<int>& costs, int index)
     return costs[static_cast<std::size_t>(index)];
 }
 
-/// Charges the cost; on success applies the purchase. Either way the outcome is announced.
+/// Charges the cost; on success applies the purchase. Either way the outcome is announced. A cost past
+/// what gold can hold is one nobody can pay.
 template <class Apply>
-bool charge(int cost, int reason, Apply apply)
+bool charge(long long cost, int reason, Apply apply)
 {
-    if (!UserData::getInstance()->subGold(cost, reason)) {
+    const bool payable = cost >= 0 && cost <= INT_MAX;
+    if (!payable || !UserData::getInstance()->subGold(static_cast<int>(cost), reason)) {
         GameEvent::dispatch(GameEvent::OrderFailed, 0);
         return false;
     }
@@ -37,9 +42,9 @@ bool charge(int cost, int reason, Apply apply)
 bool buyProps(int id, int count)
 {
     const SysProps* props = Sys::getInstance()->getPropById(id);
-    if (!props)
+    if (!props || count < 1 || count > kMaxPropsPerOrder)
         return false;
-    return charge(count * props->price, Pay::kReasonPropsOrGunUnlock,
+    return charge(static_cast<long long>(count) * props->price, Pay::kReasonPropsOrGunUnlock,
                   [&] { UserData::getInstance()->addProps(id, count); });
 }
 

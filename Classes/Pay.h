@@ -23,9 +23,9 @@ public:
     static constexpr int kReasonFortInBattle = 8;
     static constexpr int kReasonBattleProp = 9;
 
-    /// Buys `level` props, the next level of a gun or ability, or a fort unlock. True when bought.
-    /// Announces "OrderSuccess" or "OrderFailed" (too little gold); unknown ids, levels out of range and
-    /// missing stars return false without an event.
+    /// Buys `level` props (1 .. 9999), the next level of a gun or ability, or a fort unlock. True when
+    /// bought. Announces "OrderSuccess" or "OrderFailed" (too little gold); unknown ids, counts and levels
+    /// out of range and missing stars return false without an event.
     static bool orderByGold(PopBuyType type, int id, int level);
 
     /// Price of one more fort slot for the fort-limit window, or none when the limit is above 79 (or the

@@ -256,14 +256,17 @@ bool UserData::saveData() const
 
 void UserData::addGold(int n)
 {
-    _gold += n;
-    BattleTrace::gold(n, 0);
-    GameEvent::dispatch(GameEvent::DC_Gold, n);
+    // Saturates: no amount of gold wraps the total round to a debt.
+    const int before = _gold;
+    _gold = clampToInt(static_cast<long long>(_gold) + n);
+    const int added = _gold - before;
+    BattleTrace::gold(added, 0);
+    GameEvent::dispatch(GameEvent::DC_Gold, added);
 }
 
 bool UserData::subGold(int n, int reason)
 {
-    if (_gold < n)
+    if (n < 0 || _gold < n)
         return false;
     _gold -= n;
     BattleTrace::gold(-static_cast<long long>(n), reason);

@@ -31,8 +31,10 @@ public:
     std::string getFilePath() const;
 
     int getGold() const { return _gold; }
+    /// Adds `n` (a negative n takes), saturating at the limits of int.
     void addGold(int n);
-    /// Takes `n` gold when there is enough and tells the host why; false (nothing changed) otherwise.
+    /// Takes `n` gold when there is enough and tells the host why; false (nothing changed) otherwise,
+    /// and for a negative n.
     bool subGold(int n, int reason);
 
     int getPropsCnt(int id);

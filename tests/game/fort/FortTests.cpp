@@ -261,15 +261,28 @@ TEST_F(FortTest, AnUpgradeWithoutTheGoldChangesNothing)
     EXPECT_EQ(soundCount(3), 0);
 }
 
-TEST_F(FortTest, TheLevelTwoSaleOfCosts100150And200Refunds75)
+TEST_F(FortTest, TheSaleRefundsThirtyPercentOfWhatWasPaidRoundedUp)
 {
-    writeFortRecord(3, FortRecord{.cost1 = 100, .cost2 = 150, .cost3 = 200});
+    struct Sale {
+        int cost1;
+        int cost2;
+        int level;
+        int refund;
+    };
+    // 105 x 0.3 = 31.5: the only row whose refund is not whole before rounding.
+    const Sale sales[] = {{100, 150, 2, 75}, {105, 150, 1, 32}, {105, 150, 2, 77}};
     startBattle();
-    Fort* fort = buildFort(kCell, 3);
-    fort->upgrade();
-    const int gold = UserData::getInstance()->getGold();
-    fort->onTouchSell();
-    EXPECT_EQ(UserData::getInstance()->getGold(), gold + 75);
+    for (const Sale& sale : sales) {
+        SCOPED_TRACE(sale.cost1 * 10 + sale.level);
+        writeFortRecord(3, FortRecord{.cost1 = sale.cost1, .cost2 = sale.cost2, .cost3 = 200});
+        Fort* fort = buildFort(kCell, 3);
+        for (int level = 1; level < sale.level; ++level)
+            fort->upgrade();
+        EXPECT_EQ(fort->getSellGold(), sale.refund);
+        const int gold = UserData::getInstance()->getGold();
+        fort->onTouchSell();
+        EXPECT_EQ(UserData::getInstance()->getGold(), gold + sale.refund);
+    }
 }
 
 TEST_F(FortTest, TheTouchOpensThePanelWithTheColumnsPosType)

@@ -2,6 +2,8 @@
 
 #include "ProfileFixture.h"
 
+#include <climits>
+
 namespace profile_test {
 namespace {
 
@@ -39,6 +41,12 @@ TEST_F(PayTest, OrderByGoldChargesAppliesAndAnnounces)
         {"props, price equals gold", 5000, 0, PopBuyType::Props, 1, 1, true, 0, {kSuccess}, {"payGold(5000,0,1)"}},
         {"props, too little gold", 4999, 0, PopBuyType::Props, 1, 1, false, 4999, {kFailed}, {}},
         {"prop without record", 99999, 0, PopBuyType::Props, 5, 1, false, 99999, {}, {}},
+        {"300000 props x 8000 would wrap", 100, 0, PopBuyType::Props, 4, 300000, false, 100, {}, {}},
+        {"a negative count", 100, 0, PopBuyType::Props, 4, -5, false, 100, {}, {}},
+        {"no props at all", 100, 0, PopBuyType::Props, 4, 0, false, 100, {}, {}},
+        {"9999 props, the most one order takes", 79992000, 0, PopBuyType::Props, 4, 9999, true, 0, {kSuccess},
+         {"payGold(79992000,0,1)"}},
+        {"10000 props refused", 80000000, 0, PopBuyType::Props, 4, 10000, false, 80000000, {}, {}},
         {"locked gun with the stars", 10, 10, PopBuyType::Gun, 2, 0, true, 10, {kSuccess}, {"payGold(0,10,1)"}},
         {"locked gun without the stars", 9999, 9, PopBuyType::Gun, 2, 0, false, 9999, {}, {}},
         {"gun level 1 pays cost2", 1000, 0, PopBuyType::Gun, 1, 1, true, 1000 - gunCost(1, 2), {kSuccess}, {"payGold(120,880,5)"}},
@@ -74,6 +82,23 @@ TEST_F(PayTest, OrderByGoldChargesAppliesAndAnnounces)
         EXPECT_EQ(orderEvents(heard), c.events);
         EXPECT_EQ(host.calls, c.hostCalls);
     }
+}
+
+TEST_F(PayTest, GoldNeverWrapsAndANegativeChargeIsRefused)
+{
+    storeProfile({{"gold", INT_MAX - 10}});
+    UserData* user = UserData::getInstance();
+    user->addGold(100);
+    EXPECT_EQ(user->getGold(), INT_MAX);
+    EXPECT_EQ(heard.back(), (HeardEvent{"DC_Gold", 10})) << "the event tells what was really added";
+    EXPECT_FALSE(user->subGold(-5, Pay::kReasonBattleProp));
+    EXPECT_EQ(user->getGold(), INT_MAX);
+    EXPECT_TRUE(host.calls.empty());
+    ASSERT_TRUE(user->subGold(INT_MAX, Pay::kReasonBattleProp));
+    user->addGold(INT_MIN);
+    EXPECT_EQ(user->getGold(), INT_MIN);
+    user->addGold(-1);
+    EXPECT_EQ(user->getGold(), INT_MIN);
 }
 
 TEST_F(PayTest, ABoughtItemIsAppliedToTheProfile)
