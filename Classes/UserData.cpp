@@ -135,26 +135,38 @@ void UserData::resetToDefaults()
 
 std::string UserData::getFilePath() const
 {
+    if (!_directory.empty())
+        return (std::filesystem::path(_directory) / kFileName).string();
     return engine::FileUtils::getInstance()->getWritablePath() + kFileName;
 }
 
-void UserData::loadData() { load(true); }
+void UserData::loadData() { load(false); }
 
-std::unique_ptr<UserData> UserData::inspect()
+std::unique_ptr<UserData> UserData::inspect(const std::string& directory)
 {
     std::unique_ptr<UserData> profile(new UserData());
-    profile->load(false);
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(directory, ec);
+    profile->_directory = ec ? directory : absolute.string();
+    profile->load(true);
     return profile;
 }
 
-void UserData::load(bool repairDamaged)
+void UserData::load(bool forTools)
 {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string path = getFilePath();
-    if (!files->isFileExist(path) && !saveData()) {
-        engine::log("UserData: no \"%s\" and none can be written; playing on the defaults", kFileName);
-        initCup();
-        return;
+    if (!files->isFileExist(path)) {
+        const bool readable = !forTools && saveData();
+        if (forTools)
+            engine::log("UserData: no \"%s\" in \"%s\"; showing the defaults", kFileName,
+                        std::filesystem::path(path).parent_path().c_str());
+        else if (!readable)
+            engine::log("UserData: no \"%s\" and none can be written; playing on the defaults", kFileName);
+        if (!readable) {
+            initCup();
+            return;
+        }
     }
 
     std::string error;
@@ -166,7 +178,7 @@ void UserData::load(bool repairDamaged)
     if (isDictionary)
         applyStored(root.asValueMap());
     if (!error.empty()) {
-        if (!repairDamaged)
+        if (forTools)
             engine::log("UserData: \"%s\" cannot be read (%s); showing what could be read", kFileName, error.c_str());
         else if (moveDamagedFileAside(error))
             saveData();

@@ -21,9 +21,10 @@ public:
     /// Reads "user.xml" (writing the defaults first when it is missing). A file that cannot be read is
     /// moved aside to "user.xml.damaged-<n>" before anything is written over it.
     void loadData();
-    /// A profile loaded as loadData() does, except that a damaged file is only reported, never moved
-    /// or rewritten (tools that look at a player's file). Not the singleton.
-    static std::unique_ptr<UserData> inspect();
+    /// The profile in `directory` as loadData() would load it, for tools that look at a player's file.
+    /// Never writes: a missing file gives the defaults and a damaged one is only reported. Not the
+    /// singleton.
+    static std::unique_ptr<UserData> inspect(const std::string& directory);
     /// Writes every key, replacing the file atomically; false (with a log line) when it could not.
     bool saveData() const;
     /// The profile as it is stored.
@@ -101,7 +102,8 @@ public:
 
 private:
     UserData();
-    void load(bool repairDamaged);
+    /// `forTools`: read only; a missing file is not created and a damaged one stays where it is.
+    void load(bool forTools);
     void resetToDefaults();
     void applyStored(const engine::ValueMap& stored);
     bool moveDamagedFileAside(const std::string& reason) const;
@@ -123,6 +125,7 @@ private:
     std::vector<int> _gunsEq;
     std::vector<int> _fortsEq;
 
+    std::string _directory; ///< where an inspected profile lives; empty for the writable directory
     std::vector<int> _trackedCup;
     std::vector<std::map<int, int>> _cupThresholds;
 };

@@ -84,17 +84,24 @@ FileUtils* FileUtils::getInstance()
 
 void FileUtils::resetInstance() { *getInstance() = FileUtils(); }
 
-void FileUtils::setPackageRoot(std::string root)
+namespace {
+
+/// Resolved once, so a later change of the working directory cannot move the folder, and a relative
+/// name is never taken for a package file.
+std::string absoluteFolder(std::string path)
 {
-    // Resolved once, so a later change of the working directory cannot move the package.
-    if (!root.empty() && !isAbsolute(root)) {
+    if (!path.empty() && !isAbsolute(path)) {
         std::error_code ec;
-        std::filesystem::path absolute = std::filesystem::absolute(root, ec);
+        std::filesystem::path absolute = std::filesystem::absolute(path, ec);
         if (!ec)
-            root = absolute.string();
+            path = absolute.string();
     }
-    _packageRoot = withSlash(std::move(root));
+    return withSlash(std::move(path));
 }
+
+} // namespace
+
+void FileUtils::setPackageRoot(std::string root) { _packageRoot = absoluteFolder(std::move(root)); }
 
 void FileUtils::addSearchPath(std::string path, bool front)
 {
@@ -237,7 +244,7 @@ bool FileUtils::writeStringToFile(std::string_view data, const std::string& full
 
 void FileUtils::setWritablePath(std::string path)
 {
-    _writablePath = withSlash(std::move(path));
+    _writablePath = absoluteFolder(std::move(path));
     if (_writablePath.empty())
         return;
     std::error_code ec;

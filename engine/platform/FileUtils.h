@@ -44,7 +44,7 @@ public:
     /// Writes raw bytes to a full path, atomically.
     bool writeStringToFile(std::string_view data, const std::string& fullPath) const;
 
-    /// The writable directory, always ending in '/' when set.
+    /// The writable directory, made absolute when set and always ending in '/'.
     const std::string& getWritablePath() const { return _writablePath; }
     void setWritablePath(std::string path);
 

@@ -10,9 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace {
 
@@ -84,17 +82,9 @@ int run(const std::vector<std::string>& args)
         std::fprintf(stderr, "usage: ironhold-tool %s\n", kUsage);
         return 2;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(options->dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "profile: cannot use data directory %s: %s\n", options->dataDir.c_str(),
-                     ec.message().c_str());
-        return 1;
-    }
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setPackageRoot(options->packageDir);
-    files->setWritablePath(options->dataDir);
-    std::unique_ptr<UserData> profile = UserData::inspect();
+    // Looking never writes: no folder or file is created, a damaged file stays as it is.
+    engine::FileUtils::getInstance()->setPackageRoot(options->packageDir);
+    std::unique_ptr<UserData> profile = UserData::inspect(options->dataDir);
     std::printf("%s\n", describe(*profile).dump().c_str());
     return 0;
 }

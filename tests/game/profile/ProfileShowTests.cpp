@@ -15,15 +15,30 @@ struct ToolRun {
 
 class ProfileShowTest : public ProfileTest {
 protected:
-    ToolRun show(const std::vector<std::string>& extra = {}) const
+    /// Runs `ironhold-tool profile show` in the test's folder; what it says on stderr goes to errors().
+    ToolRun show(const std::vector<std::string>& extra = {}, const std::string& environment = "") const
     {
-        std::string command = std::string("'") + IRONHOLD_BINARY_DIR + "/bin/ironhold-tool' profile show --package '" +
+        std::string command = environment + " '" + IRONHOLD_BINARY_DIR + "/bin/ironhold-tool' profile show --package '" +
                               (root / "package").string() + "'";
         for (const std::string& arg : extra)
             command += " '" + arg + "'";
-        command += " 2>/dev/null";
+        return runInRoot(command + " 2>'" + (root / "stderr.txt").string() + "'");
+    }
+
+    /// The real game, headless, on the real package, started in the test's folder.
+    ToolRun launchGame(const std::string& arguments, const std::string& environment = "") const
+    {
+        return runInRoot(environment + " '" + IRONHOLD_BINARY_DIR + "/bin/ironhold' --headless --frames 12 --package '" +
+                         IRONHOLD_PACKAGE_DIR + "' " + arguments + " 2>&1");
+    }
+
+    std::string errors() const { return readFile(root / "stderr.txt"); }
+
+    ToolRun runInRoot(const std::string& command) const
+    {
+        const std::string inRoot = "cd '" + root.string() + "' && " + command;
         ToolRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
+        FILE* pipe = ::popen(inRoot.c_str(), "r");
         if (!pipe)
             return run;
         char buffer[4096];
@@ -81,15 +96,63 @@ TEST_F(ProfileShowTest, PrintsTheLoadedProfileAsOneJsonObject)
     EXPECT_EQ(readFile(userFile()), before) << "showing never writes an existing file";
 }
 
-TEST_F(ProfileShowTest, AMissingFileIsCreatedWithTheDefaults)
+TEST_F(ProfileShowTest, AMissingFileShowsTheDefaultsAndCreatesNothing)
 {
-    ToolRun run = show({"--data-dir", (root / "fresh").string()});
+    for (const char* dir : {"data", "fresh"}) {
+        SCOPED_TRACE(dir);
+        ToolRun run = show({"--data-dir", (root / dir).string()});
+        ASSERT_EQ(run.status, 0);
+        nlohmann::json printed = nlohmann::json::parse(run.out, nullptr, false);
+        EXPECT_EQ(printed["gold"], 100);
+        EXPECT_EQ(printed["nextScene"], 1);
+        EXPECT_EQ(printed["nextMap"], 1);
+        EXPECT_NE(errors().find("no \"user.xml\" in \"" + (root / dir).string() + "\"; showing the defaults"),
+                  std::string::npos)
+            << errors();
+    }
+    EXPECT_TRUE(fs::is_empty(root / "data"));
+    EXPECT_FALSE(fs::exists(root / "fresh"));
+}
+
+// A relative writable folder (named, from a relative XDG_DATA_HOME, or with no HOME at all) is the
+// same folder for the game's reads and writes, launch after launch, and for the tool.
+TEST_F(ProfileShowTest, ARelativeDataFolderKeepsTheProfileAcrossLaunches)
+{
+    struct Case {
+        const char* what;
+        std::string arguments;
+        std::string environment;
+        fs::path folder;
+    };
+    const Case cases[] = {
+        {"--data-dir rel", "--data-dir rel", "", "rel"},
+        {"relative XDG_DATA_HOME", "", "env XDG_DATA_HOME=xdg", "xdg/ironhold"},
+        {"no HOME", "", "env -u HOME -u XDG_DATA_HOME", "ironhold-data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writePlistFile(root / c.folder / "user.xml", {{"gold", 777}, {"buyStars", 4}});
+        for (int launch = 1; launch <= 2; ++launch) {
+            ToolRun run = launchGame(c.arguments, c.environment);
+            ASSERT_EQ(run.status, 0) << run.out;
+            EXPECT_EQ(run.out.find("damaged"), std::string::npos) << run.out;
+        }
+        engine::FileUtils files;
+        const engine::ValueMap stored = files.getValueMapFromFile((root / c.folder / "user.xml").string());
+        EXPECT_EQ(engine::valueAt(stored, "gold").asInt(), 777);
+        EXPECT_EQ(engine::valueAt(stored, "buyStars").asInt(), 4);
+        for (const fs::directory_entry& entry : fs::directory_iterator(root / c.folder))
+            EXPECT_EQ(entry.path().filename(), "user.xml") << "nothing set aside, nothing left over";
+    }
+
+    const std::string before = readFile(root / "rel" / "user.xml");
+    ToolRun run = show({"--data-dir", "rel"});
     ASSERT_EQ(run.status, 0);
-    nlohmann::json printed = nlohmann::json::parse(run.out, nullptr, false);
-    EXPECT_EQ(printed["gold"], 100);
-    EXPECT_EQ(printed["nextScene"], 1);
-    EXPECT_EQ(printed["nextMap"], 1);
-    EXPECT_TRUE(fs::exists(root / "fresh" / "user.xml"));
+    EXPECT_EQ(nlohmann::json::parse(run.out, nullptr, false)["gold"], 777);
+    EXPECT_EQ(readFile(root / "rel" / "user.xml"), before);
+    writePlistFile(root / ".local/share/ironhold/user.xml", {{"gold", 555}});
+    run = show({}, "env -u XDG_DATA_HOME HOME=.");
+    EXPECT_EQ(nlohmann::json::parse(run.out, nullptr, false)["gold"], 555) << "a relative HOME";
 }
 
 TEST_F(ProfileShowTest, AllScenesClearedPointsAtTheLastStageOfSceneTen)
