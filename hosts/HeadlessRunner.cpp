@@ -1,23 +1,25 @@
 #include "HeadlessRunner.h"
 
-#include "engine/base/AutoreleasePool.h"
+#include "ProcessState.h"
+#include "SceneInfo.h"
+#include "Session.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Ref.h"
 #include "engine/content/TextureCache.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MissingAssets.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <filesystem>
 #include <memory>
 #include <ostream>
-#include <typeinfo>
 
 namespace host {
 
@@ -25,13 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The whole text must be the number.
-template <class Number>
-bool parseNumber(const std::string& text, Number& value)
-{
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
+constexpr int kDefaultFrames = 600;
 
 std::string defaultDataDir()
 {
@@ -51,104 +47,95 @@ std::string defaultPackageDir(const std::string& programPath)
     return (exe.parent_path().parent_path() / "package").lexically_normal().string();
 }
 
-std::string className(const engine::Scene& scene)
+std::string describe(const engine::Scene* scene)
 {
-    const char* mangled = typeid(scene).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled ? demangled.get() : mangled;
+    if (!scene)
+        return "none";
+    return driver::className(*scene) + " (tag " + std::to_string(scene->getTag()) + "), screen " +
+           driver::screenName(scene);
 }
 
 } // namespace
 
-std::string usage()
+bool setUpFolders(const driver::RunOptions& options, const std::string& programPath, Folders& folders,
+                  std::ostream& err)
 {
-    return "usage: ironhold [--headless] [--frames N] [--dt S] [--data-dir DIR] [--package DIR] [--screenshot PATH]";
-}
-
-bool parseArguments(const std::vector<std::string>& args, RunOptions& options, std::string& error)
-{
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--headless") {
-            options.headless = true;
-            continue;
-        }
-        bool takesValue =
-            arg == "--frames" || arg == "--dt" || arg == "--data-dir" || arg == "--package" || arg == "--screenshot";
-        if (!takesValue) {
-            error = "unknown argument: " + arg;
-            return false;
-        }
-        if (i + 1 >= args.size()) {
-            error = arg + " needs a value";
-            return false;
-        }
-        const std::string& value = args[++i];
-        if (arg == "--frames" && (!parseNumber(value, options.frames) || options.frames < 0)) {
-            error = "--frames wants a whole number of frames, 0 or more: " + value;
-            return false;
-        }
-        if (arg == "--dt" && (!parseNumber(value, options.dt) || !std::isfinite(options.dt) || options.dt <= 0)) {
-            error = "--dt wants a positive number of seconds: " + value;
-            return false;
-        }
-        if (arg == "--data-dir")
-            options.dataDir = value;
-        if (arg == "--package")
-            options.packageDir = value;
-        if (arg == "--screenshot")
-            options.screenshot = value;
+    folders.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    std::error_code ec;
+    fs::create_directories(folders.dataDir, ec);
+    if (!fs::is_directory(folders.dataDir)) {
+        err << "ironhold: cannot use data directory " << folders.dataDir << (ec ? ": " + ec.message() : "") << "\n";
+        return false;
     }
+    folders.packageDir = options.packageDir.empty() ? defaultPackageDir(programPath) : options.packageDir;
+    if (!fs::is_directory(folders.packageDir))
+        err << "ironhold: package folder " << folders.packageDir << " not found; assets will be missing\n";
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(folders.dataDir);
+    files->setPackageRoot(folders.packageDir);
     return true;
 }
 
-int runHeadless(const RunOptions& options, const std::string& programPath, std::ostream& out, std::ostream& err)
+int runHeadless(const driver::RunOptions& options, const std::string& programPath, std::ostream& out,
+                std::ostream& err)
 {
-    std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (!fs::is_directory(dataDir)) {
-        err << "ironhold: cannot use data directory " << dataDir << (ec ? ": " + ec.message() : "") << "\n";
+    Folders folders;
+    if (!setUpFolders(options, programPath, folders, err))
         return 1;
-    }
-    std::string packageDir = options.packageDir.empty() ? defaultPackageDir(programPath) : options.packageDir;
-    if (!fs::is_directory(packageDir))
-        err << "ironhold: package folder " << packageDir << " not found; assets will be missing\n";
+    // Game time is the fixed clock's: whole seconds at launch, moving with every frame, so the
+    // one-press-per-second rules and timestamps replay the same way.
+    engine::Clock::setFixed(std::floor(engine::Clock::now()));
+    engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
 
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setWritablePath(dataDir);
-    files->setPackageRoot(packageDir);
+    const long long liveBefore = engine::Ref::liveCount();
+    int exitCode = 0;
+    std::string error;
+    {
+        std::unique_ptr<engine::Application> app = createGameApplication();
+        if (!app || !app->applicationDidFinishLaunching()) {
+            err << "ironhold: the game did not start\n";
+            app.reset();
+            sim::resetProcessState();
+            engine::Clock::reset();
+            return 1;
+        }
+        engine::Director* director = engine::Director::getInstance();
+        // On a fixed clock background image loads finish in the frame after they were asked for.
+        engine::TextureCache::getInstance()->setWaitForDecodes(true);
 
-    std::unique_ptr<engine::Application> app = createGameApplication();
-    if (!app || !app->applicationDidFinishLaunching()) {
-        err << "ironhold: the game did not start\n";
+        driver::Session session(options);
+        if (!session.start(error)) {
+            err << "ironhold: " << error << "\n";
+            exitCode = session.exitCode();
+        } else {
+            const int frames = options.frames.value_or(kDefaultFrames);
+            const auto dt = static_cast<float>(options.dt);
+            int frame = 0;
+            for (;; ++frame) {
+                const double seconds = frame * options.dt;
+                session.beforeFrame(seconds);
+                if (frame >= frames && !session.wantsMore(seconds))
+                    break;
+                director->tick(dt);
+                engine::Clock::advance(options.dt);
+                session.afterFrame();
+            }
+            out << "ironhold: headless run of " << frame << " frames, " << frame * options.dt << " s simulated, "
+                << director->getTotalFrames() << " frames ticked; running scene "
+                << describe(director->getRunningScene()) << "\n";
+        }
+        exitCode = std::max(exitCode, session.finish(error));
+        if (!error.empty())
+            err << "ironhold: " << error;
+        // The game saves the profile as it goes away.
         app.reset();
-        engine::Director::resetInstance();
-        return 1;
     }
-
-    engine::Director* director = engine::Director::getInstance();
-    // On a fixed clock background image loads finish in the frame after they were asked for.
-    engine::TextureCache::getInstance()->setWaitForDecodes(true);
-    auto dt = static_cast<float>(options.dt);
-    for (int frame = 0; frame < options.frames; ++frame)
-        director->tick(dt);
-    bool screenshotFailed = !options.screenshot.empty() && !engine::saveScreenshot(options.screenshot);
-    if (screenshotFailed)
-        err << "ironhold: could not write the screenshot " << options.screenshot << "\n";
-
-    engine::Scene* scene = director->getRunningScene();
-    out << "ironhold: headless run of " << options.frames << " frames, " << options.frames * options.dt
-        << " s simulated, " << director->getTotalFrames() << " frames ticked; running scene "
-        << (scene ? className(*scene) + " (tag " + std::to_string(scene->getTag()) + ")" : std::string("none"))
-        << "; live refs " << engine::Ref::liveCount() << "\n";
+    sim::resetProcessState();
+    engine::Clock::reset();
+    // The launch's message dispatcher and the guide live as long as the process, so they are counted.
+    out << "ironhold: live refs " << engine::Ref::liveCount() - liveBefore << " after the run\n";
     out << engine::MissingAssets::report() << "\n";
-
-    app.reset();
-    engine::Director::resetInstance();
-    engine::AutoreleasePool::getInstance().clear();
-    return screenshotFailed ? 1 : 0;
+    return exitCode;
 }
 
 } // namespace host

@@ -1,32 +1,28 @@
 #pragma once
 
+#include "RunOptions.h"
+
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 namespace host {
 
-/// What a run was asked to do, from the command line.
-struct RunOptions {
-    bool headless = false;
-    int frames = 600;
-    double dt = 1.0 / 60;
-    /// The writable directory; empty means the user's data directory.
+/// Where the game's files are: the writable folder and the package, as the options name them or by
+/// default (the user's data directory; the package folder next to the program's folder).
+struct Folders {
     std::string dataDir;
-    /// The package root; empty means the package folder next to the program's folder.
     std::string packageDir;
-    /// Where to write a PNG of the running scene after the last frame; empty for none.
-    std::string screenshot;
 };
 
-/// Reads `ironhold [--headless] [--frames N] [--dt S] [--data-dir DIR] [--package DIR] [--screenshot PATH]`.
-/// False with `error` set on anything it does not understand.
-bool parseArguments(const std::vector<std::string>& args, RunOptions& options, std::string& error);
+/// Makes the writable folder and points the engine at both folders; false (with a line on `err`) when
+/// the writable folder cannot be used.
+bool setUpFolders(const driver::RunOptions& options, const std::string& programPath, Folders& folders,
+                  std::ostream& err);
 
-std::string usage();
-
-/// Starts the game without a window and runs the director on a fixed clock; prints a summary to `out`.
-/// Returns the process exit code.
-int runHeadless(const RunOptions& options, const std::string& programPath, std::ostream& out, std::ostream& err);
+/// Starts the game without a window and runs the director on a fixed clock, driven by the test options;
+/// prints a summary to `out`. Returns the process exit code: 0 the run went as asked, 1 the game could
+/// not start or a requested file could not be written, 2 bad input.
+int runHeadless(const driver::RunOptions& options, const std::string& programPath, std::ostream& out,
+                std::ostream& err);
 
 } // namespace host

@@ -1,4 +1,5 @@
 #include "HeadlessRunner.h"
+#include "RunOptions.h"
 
 #include <iostream>
 #include <string>
@@ -7,10 +8,10 @@
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    host::RunOptions options;
+    driver::RunOptions options;
     std::string error;
-    if (!host::parseArguments(args, options, error)) {
-        std::cerr << "ironhold: " << error << "\n" << host::usage() << "\n";
+    if (!driver::parseArguments(args, options, error)) {
+        std::cerr << "ironhold: " << error << "\n" << driver::usage() << "\n";
         return 2;
     }
     if (!options.headless)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -34,6 +35,10 @@ std::vector<unsigned char> readFontBytes(std::string_view fontFile)
     auto slash = fontFile.rfind('/');
     std::string system =
         std::string(kSystemFontDir) + std::string(fontFile.substr(slash == std::string_view::npos ? 0 : slash + 1));
+    // An empty name would name the folder itself, and reading a folder throws.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(system, ec))
+        return {};
     std::ifstream in(system, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -125,6 +125,14 @@ std::size_t EventDispatcher::listenerCount() const
         std::count_if(_listeners.begin(), _listeners.end(), [](const auto& listener) { return listener->_registered; }));
 }
 
+bool EventDispatcher::hasTouchListener(const Node* node) const
+{
+    return std::any_of(_listeners.begin(), _listeners.end(), [node](const auto& listener) {
+        return listener->_registered && listener->_enabled && listener->_node == node &&
+               listener->getKind() == EventListener::Kind::TouchOneByOne;
+    });
+}
+
 void EventDispatcher::purgeRemoved()
 {
     // While dispatching, snapshots still point into the list; drop entries only once the last one ends.

@@ -46,6 +46,8 @@ public:
     void dispatchKeyEvent(EventKeyboard::KeyCode code, bool pressed, Node* sceneRoot);
 
     std::size_t listenerCount() const;
+    /// Whether an enabled touch listener is tied to `node` (it hears touches while the node runs).
+    bool hasTouchListener(const Node* node) const;
 
 private:
     using ListenerList = std::vector<RefPtr<EventListener>>;

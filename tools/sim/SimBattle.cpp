@@ -1,25 +1,19 @@
 #include "SimBattle.h"
 
 #include "BotPlayer.h"
+#include "ProcessState.h"
 #include "TraceWriter.h"
 
 #include "BattleTrace.h"
 #include "BoardView.h"
 #include "Common.h"
 #include "MapBoard.h"
-#include "SoundMgr.h"
-#include "Sys.h"
 #include "SysMap.h"
-#include "UIGlobal.h"
 #include "UserData.h"
 
-#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Ref.h"
-#include "engine/content/AnimationCache.h"
-#include "engine/content/SpriteFrameCache.h"
-#include "engine/content/TextureCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -51,36 +45,6 @@ constexpr int kDifficulty = 1;
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 1136;
 
-// The shared sheets the loading screen brings in before any battle.
-constexpr const char* kSheets[] = {
-    "res/effect_die_xpl", "fight/fight2",        "fight/fight1",    "fight/slowDown", "main/main1",
-    "main/main2",         "pop/poptext1",        "pop/popwin1",     "res/guns1",      "res/fort_2",
-    "res/towers1",        "res/enemys1",         "strengthen/strengpng1", "strengthen/uncomp1", "pop/kaisi",
-};
-
-/// Plays nothing: a battle of half an hour asks for thousands of sounds nobody hears.
-class SilentAudio final : public engine::AudioBackend {
-public:
-    void preloadMusic(const engine::SoundFile&) override {}
-    void playMusic(const engine::SoundFile&, bool) override { _music = true; }
-    void stopMusic() override { _music = false; }
-    void pauseMusic() override { _music = false; }
-    void resumeMusic() override {}
-    bool isMusicPlaying() const override { return _music; }
-    void setMusicVolume(float) override {}
-    void preloadEffect(const engine::SoundFile&) override {}
-    void playEffect(int, const engine::SoundFile&, const engine::EffectParams&) override {}
-    void stopEffect(int) override {}
-    bool isEffectPlaying(int) const override { return false; }
-    void stopAllEffects() override {}
-    void pauseAllEffects() override {}
-    void resumeAllEffects() override {}
-    void setEffectsVolume(float) override {}
-
-private:
-    bool _music = false;
-};
-
 /// A folder of its own for the run's profile and map, gone with the run.
 class TempFolder {
 public:
@@ -103,23 +67,6 @@ public:
 private:
     fs::path _path;
 };
-
-/// Lets go of everything a battle loaded, so the next one starts as a fresh process would.
-void resetProcessState()
-{
-    engine::Director::resetInstance();
-    engine::AutoreleasePool::getInstance().clear();
-    UIGlobal::boardView = nullptr;
-    UserData::destroyInstance();
-    SoundMgr::destroyInstance();
-    Sys::resetInstance();
-    engine::SpriteFrameCache::resetInstance();
-    engine::AnimationCache::resetInstance();
-    engine::TextureCache::resetInstance();
-    engine::AudioEngine::reset();
-    engine::FileUtils::resetInstance();
-    engine::AutoreleasePool::getInstance().clear();
-}
 
 /// Restores the listener and the process state however the run ends.
 class RunScope {
@@ -162,14 +109,6 @@ std::string overlayMap(const std::string& file, int mapId, const fs::path& overl
     std::ofstream(overlay / mapFileName(mapId), std::ios::binary) << bytes;
     engine::FileUtils::getInstance()->addSearchPath(overlay.string(), true);
     return {};
-}
-
-void loadSheets()
-{
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    // A sheet the package lacks shows up in the missing-asset report; the battle runs without it.
-    for (const char* stem : kSheets)
-        static_cast<void>(frames->addSpriteFramesWithFile(std::string(stem) + ".plist"));
 }
 
 bool saveBoardPicture(const std::string& path)
@@ -246,10 +185,10 @@ void setUpEngine(const SimOptions& options, const std::string& packageDir, const
     files->addSearchPath("UI/");
     seedRandom(options.seed);
     ::srand48(static_cast<long>(options.seed));
-    engine::AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudio>());
+    engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
     engine::Director::getInstance()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                                              engine::ResolutionPolicy::NoBorder);
-    loadSheets();
+    loadBattleSheets();
 }
 
 /// Plays the started battle in 0.1 s steps until it ends or the time runs out; the steps taken.

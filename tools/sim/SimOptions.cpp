@@ -21,33 +21,16 @@ bool parseNumber(std::string_view text, Number& value)
 
 bool parseStage(std::string_view text, SimOptions& options, std::string& error)
 {
-    const std::size_t dash = text.find('-');
-    int scene = 0;
-    int stage = 0;
-    if (dash == std::string_view::npos || !parseNumber(text.substr(0, dash), scene) ||
-        !parseNumber(text.substr(dash + 1), stage)) {
-        error = "stage '" + std::string(text) + "' is not of the form SCENE-STAGE, e.g. 1-1";
-        return false;
-    }
-    if (stage < 1 || stage > stagesOfScene(scene)) {
-        error = "unknown stage " + std::string(text) + ": scenes 1 to 10 have 2, 6, then 8 stages";
-        return false;
-    }
-    options.scene = scene;
-    options.stage = stage;
-    return true;
+    return parseStageName(text, options.scene, options.stage, error);
 }
 
 bool parseScreenshot(const std::string& text, SimOptions& options, std::string& error)
 {
-    const std::size_t colon = text.find(':');
     Screenshot shot;
-    if (colon == std::string::npos || !parseNumber(std::string_view(text).substr(0, colon), shot.seconds) ||
-        !std::isfinite(shot.seconds) || shot.seconds < 0 || colon + 1 == text.size()) {
+    if (!parseTimedPath(text, shot)) {
         error = "--screenshot wants T:PATH with T the battle time in seconds (0 or more): " + text;
         return false;
     }
-    shot.path = text.substr(colon + 1);
     options.screenshots.push_back(shot);
     return true;
 }
@@ -109,6 +92,35 @@ bool checkAll(const SimOptions& options, const std::vector<std::string>& args, s
 }
 
 } // namespace
+
+bool parseStageName(std::string_view text, int& scene, int& stage, std::string& error)
+{
+    const std::size_t dash = text.find('-');
+    int sceneId = 0;
+    int stageId = 0;
+    if (dash == std::string_view::npos || !parseNumber(text.substr(0, dash), sceneId) ||
+        !parseNumber(text.substr(dash + 1), stageId)) {
+        error = "stage '" + std::string(text) + "' is not of the form SCENE-STAGE, e.g. 1-1";
+        return false;
+    }
+    if (stageId < 1 || stageId > stagesOfScene(sceneId)) {
+        error = "unknown stage " + std::string(text) + ": scenes 1 to 10 have 2, 6, then 8 stages";
+        return false;
+    }
+    scene = sceneId;
+    stage = stageId;
+    return true;
+}
+
+bool parseTimedPath(const std::string& text, Screenshot& timed)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || !parseNumber(std::string_view(text).substr(0, colon), timed.seconds) ||
+        !std::isfinite(timed.seconds) || timed.seconds < 0 || colon + 1 == text.size())
+        return false;
+    timed.path = text.substr(colon + 1);
+    return true;
+}
 
 int stagesOfScene(int scene)
 {

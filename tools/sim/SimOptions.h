@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sim {
@@ -32,6 +33,12 @@ struct SimOptions {
     /// Empty: the package folder next to the program's folder.
     std::string packageDir;
 };
+
+/// "SCENE-STAGE" of a stage some scene has, e.g. "2-6"; false with `error` set otherwise.
+bool parseStageName(std::string_view text, int& scene, int& stage, std::string& error);
+
+/// "T:PATH" with T a number of seconds, 0 or more, and a path that is not empty.
+bool parseTimedPath(const std::string& text, Screenshot& timed);
 
 /// Stages per scene: 2, then 6, then 8; 0 outside scenes 1 .. 10.
 int stagesOfScene(int scene);

@@ -2,17 +2,24 @@
 
 #include "Enemy.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <cmath>
 
 namespace sim {
 
-template <class Json>
-void TraceWriter::write(const Json& event)
+void TraceWriter::write(const char* event, nlohmann::ordered_json fields, bool sessionOnly)
 {
-    if (_out)
-        *_out << event.dump() << '\n';
+    if (!_out || (sessionOnly && !isSession()))
+        return;
+    nlohmann::ordered_json line;
+    // Milliseconds are as fine as a reader needs, and keep the number short.
+    if (isSession())
+        line["s"] = std::round(_seconds() * 1000) / 1000;
+    line["t"] = _tick;
+    line["ev"] = event;
+    for (auto& [key, value] : fields.items())
+        line[key] = std::move(value);
+    *_out << line.dump() << '\n';
 }
 
 int TraceWriter::serialOf(Enemy* enemy) const
@@ -24,38 +31,29 @@ int TraceWriter::serialOf(Enemy* enemy) const
 void TraceWriter::onWave(int number)
 {
     _wave = std::max(_wave, number);
-    write(nlohmann::ordered_json{{"t", _tick}, {"ev", "wave"}, {"n", number}});
+    write("wave", {{"n", number}});
 }
 
 void TraceWriter::onSpawn(Enemy* enemy, int cell)
 {
     const int serial = _nextSerial++;
     _serials[enemy] = serial;
-    write(nlohmann::ordered_json{{"t", _tick}, {"ev", "spawn"}, {"id", serial}, {"kind", enemy->id}, {"cell", cell}});
+    write("spawn", {{"id", serial}, {"kind", enemy->id}, {"cell", cell}});
 }
 
-void TraceWriter::onKill(Enemy* enemy, int gold)
-{
-    write(nlohmann::ordered_json{{"t", _tick}, {"ev", "kill"}, {"id", serialOf(enemy)}, {"gold", gold}});
-}
+void TraceWriter::onKill(Enemy* enemy, int gold) { write("kill", {{"id", serialOf(enemy)}, {"gold", gold}}); }
 
-void TraceWriter::onEscape(Enemy* enemy)
-{
-    write(nlohmann::ordered_json{{"t", _tick}, {"ev", "escape"}, {"id", serialOf(enemy)}});
-}
+void TraceWriter::onEscape(Enemy* enemy) { write("escape", {{"id", serialOf(enemy)}}); }
 
 void TraceWriter::onBaseHurt(int damage, int hp)
 {
     // Only damage that lowered the hit points; the board clamps them at 0 right after.
     if (damage <= 0)
         return;
-    write(nlohmann::ordered_json{{"t", _tick}, {"ev", "baseHurt"}, {"dmg", damage}, {"hp", std::max(hp, 0)}});
+    write("baseHurt", {{"dmg", damage}, {"hp", std::max(hp, 0)}});
 }
 
-void TraceWriter::onBuild(int fortId, int cell)
-{
-    write(nlohmann::ordered_json{{"t", _tick}, {"ev", "build"}, {"fort", fortId}, {"cell", cell}});
-}
+void TraceWriter::onBuild(int fortId, int cell) { write("build", {{"fort", fortId}, {"cell", cell}}); }
 
 void TraceWriter::onEnd(bool won, int stars)
 {
@@ -65,7 +63,47 @@ void TraceWriter::onEnd(bool won, int stars)
     _ended = true;
     _won = won;
     _stars = won ? stars : 0;
-    write(nlohmann::ordered_json{{"t", _tick}, {"ev", "end"}, {"won", won}, {"stars", _stars}});
+    write("end", {{"won", won}, {"stars", _stars}});
+}
+
+void TraceWriter::onPopup(const std::string& name, bool open)
+{
+    if (open) {
+        _popups.push_back(name);
+    } else if (auto top = std::find(_popups.rbegin(), _popups.rend(), name); top != _popups.rend()) {
+        _popups.erase(std::next(top).base());
+    }
+    write("popup", {{"name", name}, {"open", open}}, true);
+}
+
+void TraceWriter::onUpgrade(int cell, int level) { write("upgrade", {{"cell", cell}, {"level", level}}, true); }
+
+void TraceWriter::onSell(int cell, int gold) { write("sell", {{"cell", cell}, {"gold", gold}}, true); }
+
+void TraceWriter::onGold(long long amount, int reason)
+{
+    write("gold", {{"amount", amount}, {"reason", reason}}, true);
+}
+
+void TraceWriter::onSkill(int id, float x, float y) { write("skill", {{"id", id}, {"x", x}, {"y", y}}, true); }
+
+void TraceWriter::onProp(int id, bool paid) { write("prop", {{"id", id}, {"paid", paid}}, true); }
+
+void TraceWriter::onScene(const std::string& name)
+{
+    _tick = 0;
+    _wave = 0;
+    _nextSerial = 1;
+    _serials.clear();
+    _ended = false;
+    _won = false;
+    _stars = 0;
+    write("scene", {{"name", name}}, true);
+}
+
+void TraceWriter::retainPopups(std::map<std::string, int> onScreen)
+{
+    std::erase_if(_popups, [&onScreen](const std::string& name) { return onScreen[name]-- <= 0; });
 }
 
 } // namespace sim

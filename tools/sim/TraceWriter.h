@@ -2,19 +2,30 @@
 
 #include "BattleTrace.h"
 
+#include <nlohmann/json.hpp>
+
+#include <functional>
 #include <map>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace sim {
 
-/// Writes the events of one battle as JSON lines: {"t":tick,"ev":name,...}, where t is the 1-based
-/// battle-clock tick during or after which the event happened (0 before the first tick). Enemies are
-/// numbered from 1 in the order they join the board, so kills and escapes name the spawn they end.
-/// Also keeps the outcome, for the result line.
+/// Writes what happens as JSON lines: {"t":tick,"ev":name,...}, where t is the 1-based battle-clock tick
+/// during or after which the event happened (0 before the first tick). Enemies are numbered from 1 in
+/// the order they join the board, so kills and escapes name the spawn they end. Also keeps the outcome,
+/// for the result line, and the open popups.
+///
+/// A battle trace (the simulator's) has the battle's events only. A session trace, made with a clock,
+/// follows a whole run of the game: each line starts with "s", the clock's seconds, and the screens,
+/// popups, fort upgrades and sales, gold, skills and props come too.
 class TraceWriter final : public BattleTrace::Listener {
 public:
-    /// `out` may be null: only the outcome is kept.
-    explicit TraceWriter(std::ostream* out) : _out(out) {}
+    using Seconds = std::function<double()>;
+
+    /// `out` may be null: only the outcome and the popups are kept.
+    explicit TraceWriter(std::ostream* out, Seconds seconds = {}) : _out(out), _seconds(std::move(seconds)) {}
 
     void onClockTick() override { ++_tick; }
     void onWave(int number) override;
@@ -24,19 +35,36 @@ public:
     void onBaseHurt(int damage, int hp) override;
     void onBuild(int fortId, int cell) override;
     void onEnd(bool won, int stars) override;
+    void onPopup(const std::string& name, bool open) override;
+    void onUpgrade(int cell, int level) override;
+    void onSell(int cell, int gold) override;
+    void onGold(long long amount, int reason) override;
+    void onSkill(int id, float x, float y) override;
+    void onProp(int id, bool paid) override;
+
+    /// Another screen runs (`name` is its class). A new screen brings a new battle clock: the tick, the
+    /// enemy numbers and the outcome start again.
+    void onScene(const std::string& name);
+    /// Forgets open popups that are no longer on screen (a scene change lets its windows go without
+    /// closing them): keeps each name only as often as `onScreen` still holds it, bottom first.
+    void retainPopups(std::map<std::string, int> onScreen);
 
     int tick() const { return _tick; }
     int lastWave() const { return _wave; }
     bool ended() const { return _ended; }
     bool won() const { return _won; }
     int stars() const { return _stars; }
+    /// Class names of the windows open now, bottom first.
+    const std::vector<std::string>& openPopups() const { return _popups; }
 
 private:
-    template <class Json>
-    void write(const Json& event);
+    bool isSession() const { return static_cast<bool>(_seconds); }
+    /// Writes {"s"?, "t", "ev", fields...}; session-only events are dropped from a battle trace.
+    void write(const char* event, nlohmann::ordered_json fields, bool sessionOnly = false);
     int serialOf(Enemy* enemy) const;
 
     std::ostream* _out;
+    Seconds _seconds;
     int _tick = 0;
     int _wave = 0;
     int _nextSerial = 1;
@@ -46,6 +74,7 @@ private:
     bool _ended = false;
     bool _won = false;
     int _stars = 0;
+    std::vector<std::string> _popups;
 };
 
 } // namespace sim

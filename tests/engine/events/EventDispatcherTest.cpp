@@ -316,3 +316,25 @@ TEST_F(EventsTest, ADisabledListenerIsSkipped)
 }
 
 } // namespace
+
+TEST(EventsQueryTest, ANodeHasATouchListenerWhileAnEnabledOneIsTiedToIt)
+{
+    Director::resetInstance();
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    RefPtr<Node> node(Node::create());
+    RefPtr<Node> other(Node::create());
+    EXPECT_FALSE(dispatcher->hasTouchListener(node.get()));
+    auto* keys = EventListenerKeyboard::create();
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, node.get());
+    EXPECT_FALSE(dispatcher->hasTouchListener(node.get())) << "a key listener is not a touch listener";
+    auto* touches = EventListenerTouchOneByOne::create();
+    dispatcher->addEventListenerWithSceneGraphPriority(touches, node.get());
+    EXPECT_TRUE(dispatcher->hasTouchListener(node.get()));
+    EXPECT_FALSE(dispatcher->hasTouchListener(other.get()));
+    touches->setEnabled(false);
+    EXPECT_FALSE(dispatcher->hasTouchListener(node.get()));
+    touches->setEnabled(true);
+    dispatcher->removeEventListener(touches);
+    EXPECT_FALSE(dispatcher->hasTouchListener(node.get()));
+    Director::resetInstance();
+}

@@ -271,8 +271,10 @@ TEST_F(NodeRender, TrueTypeLabelFindsTheSystemFontByFileName)
         }
     EXPECT_GT(lit, 60);
     EXPECT_EQ(engine::LabelTTF::create("x", "fonts/NoSuchFont.ttf", 18), nullptr);
+    // No name at all is a missing font too, not a folder to read.
+    EXPECT_EQ(engine::LabelTTF::create("x", "", 18), nullptr);
     EXPECT_EQ(engine::MissingAssets::entries(),
-              (std::vector<engine::MissingAssets::Entry>{{"font", "fonts/NoSuchFont.ttf"}}));
+              (std::vector<engine::MissingAssets::Entry>{{"font", "fonts/NoSuchFont.ttf"}, {"font", ""}}));
 }
 
 } // namespace

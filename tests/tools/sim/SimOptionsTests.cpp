@@ -115,6 +115,76 @@ TEST(TraceWriterTest, NumbersEventsByTheClockTickAndKeepsTheOutcome)
     EXPECT_EQ(trace.tick(), 3);
 }
 
+TEST(TraceWriterTest, ABattleTraceLeavesOutWhatOnlyASessionTraceHas)
+{
+    std::ostringstream out;
+    TraceWriter trace(&out);
+    trace.onPopup("PopBuyFortMax", true);
+    trace.onUpgrade(12, 2);
+    trace.onSell(12, 90);
+    trace.onGold(-150, 8);
+    trace.onSkill(1, 100, 200);
+    trace.onProp(2, true);
+    trace.onScene("BoardView");
+    trace.onBuild(1, 12);
+    EXPECT_EQ(out.str(), "{\"t\":0,\"ev\":\"build\",\"fort\":1,\"cell\":12}\n");
+    EXPECT_EQ(trace.openPopups(), std::vector<std::string>{"PopBuyFortMax"}) << "kept all the same";
+}
+
+TEST(TraceWriterTest, ASessionTraceStampsEveryLineWithTheClockAndStartsAgainPerScreen)
+{
+    std::ostringstream out;
+    double seconds = 0;
+    TraceWriter trace(&out, [&seconds] { return seconds; });
+    trace.onScene("LoadingScene");
+    seconds = 1.0 / 3;
+    trace.onScene("BoardView");
+    trace.onClockTick();
+    trace.onWave(1);
+    seconds = 2.5;
+    trace.onPopup("PopSetting", true);
+    trace.onPopup("PopSetting", false);
+    trace.onUpgrade(12, 2);
+    trace.onSell(12, 90);
+    trace.onGold(-150, 8);
+    trace.onGold(25, 0);
+    trace.onSkill(1, 100.5f, 200);
+    trace.onProp(2, false);
+    trace.onEnd(true, 3);
+    EXPECT_TRUE(trace.ended());
+    trace.onScene("BoardView");
+    EXPECT_FALSE(trace.ended()) << "a new battle has not ended";
+    EXPECT_EQ(trace.tick(), 0);
+    EXPECT_EQ(out.str(), "{\"s\":0.0,\"t\":0,\"ev\":\"scene\",\"name\":\"LoadingScene\"}\n"
+                         "{\"s\":0.333,\"t\":0,\"ev\":\"scene\",\"name\":\"BoardView\"}\n"
+                         "{\"s\":0.333,\"t\":1,\"ev\":\"wave\",\"n\":1}\n"
+                         "{\"s\":2.5,\"t\":1,\"ev\":\"popup\",\"name\":\"PopSetting\",\"open\":true}\n"
+                         "{\"s\":2.5,\"t\":1,\"ev\":\"popup\",\"name\":\"PopSetting\",\"open\":false}\n"
+                         "{\"s\":2.5,\"t\":1,\"ev\":\"upgrade\",\"cell\":12,\"level\":2}\n"
+                         "{\"s\":2.5,\"t\":1,\"ev\":\"sell\",\"cell\":12,\"gold\":90}\n"
+                         "{\"s\":2.5,\"t\":1,\"ev\":\"gold\",\"amount\":-150,\"reason\":8}\n"
+                         "{\"s\":2.5,\"t\":1,\"ev\":\"gold\",\"amount\":25,\"reason\":0}\n"
+                         "{\"s\":2.5,\"t\":1,\"ev\":\"skill\",\"id\":1,\"x\":100.5,\"y\":200.0}\n"
+                         "{\"s\":2.5,\"t\":1,\"ev\":\"prop\",\"id\":2,\"paid\":false}\n"
+                         "{\"s\":2.5,\"t\":1,\"ev\":\"end\",\"won\":true,\"stars\":3}\n"
+                         "{\"s\":2.5,\"t\":0,\"ev\":\"scene\",\"name\":\"BoardView\"}\n");
+}
+
+TEST(TraceWriterTest, OpenPopupsFollowOpeningsClosingsAndTheScreen)
+{
+    TraceWriter trace(nullptr, [] { return 0.0; });
+    trace.onPopup("PopSetting", true);
+    trace.onPopup("PopExitView", true);
+    trace.onPopup("PopSetting", true);
+    trace.onPopup("PopSetting", false); // the top one of that name
+    EXPECT_EQ(trace.openPopups(), (std::vector<std::string>{"PopSetting", "PopExitView"}));
+    trace.onPopup("PopLucky", false);   // never opened
+    EXPECT_EQ(trace.openPopups().size(), 2u);
+    // The scene went and took its windows with it, but one of them is open over the new one.
+    trace.retainPopups({{"PopExitView", 1}, {"BoardView", 1}});
+    EXPECT_EQ(trace.openPopups(), std::vector<std::string>{"PopExitView"});
+}
+
 TEST(TraceWriterTest, AWonBattleKeepsItsStarsWithoutAFile)
 {
     TraceWriter trace(nullptr);
