@@ -2,8 +2,8 @@
 # The desktop build compiles and tests the JNI code of this folder against the JDK instead.
 LOCAL_PATH := $(call my-dir)
 ROOT := $(LOCAL_PATH)/..
-# Sources of the libraries the engine takes from Debian on the desktop: pugixml.cpp, and the stb and
-# nlohmann headers (stb with its implementation file), laid out in one folder.
+# Sources of the libraries the engine takes from Debian on the desktop: the rapidxml, stb and nlohmann
+# headers (stb with its implementation file), laid out in one folder.
 THIRD_PARTY ?= $(ROOT)/third_party
 
 ENGINE_MODULES := base platform scheduler actions scene events render content ui audio

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpugixml-dev nlohmann-json3-dev libstb-dev
+  librapidxml-dev nlohmann-json3-dev libstb-dev
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libfreetype-dev fonts-dejavu-core
   lame default-jdk-headless python3
 )

@@ -1,8 +1,8 @@
 #include "engine/platform/Plist.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/XmlDocument.h"
 
-#include <pugixml.hpp>
 
 #include <cerrno>
 #include <charconv>
@@ -16,7 +16,11 @@ namespace engine {
 
 namespace {
 
-constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_ws_pcdata_single;
+using XmlNode = XmlDocument::Node;
+
+/// The deepest element the reader looks at: kPlistMaxDepth containers below <plist>, the value one
+/// level further (a container there is dropped) and a scalar's stray child below that.
+constexpr int kDeepestElementRead = kPlistMaxDepth + 3;
 
 /// Collects what was wrong with a plist; only the first problem is spelled out.
 class Problems {
@@ -61,14 +65,14 @@ std::string_view trimmed(std::string_view text)
 }
 
 /// Text and CDATA content of an element; child elements have no place in a scalar.
-std::string scalarText(pugi::xml_node element, Problems& problems)
+std::string scalarText(const XmlNode& element, Problems& problems)
 {
     std::string text;
-    for (pugi::xml_node child : element.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            text += child.value();
-        else if (child.type() == pugi::node_element)
-            problems.add("unexpected <" + std::string(child.name()) + "> inside <" + element.name() + ">");
+    for (const XmlNode* child = element.first_node(); child; child = child->next_sibling()) {
+        if (child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata)
+            text += child->value(); // up to a NUL from "&#0;": strings cannot hold one in a plist
+        else if (child->type() == rapidxml::node_element)
+            problems.add("unexpected <" + std::string(child->name()) + "> inside <" + element.name() + ">");
     }
     return text;
 }
@@ -109,7 +113,15 @@ std::string withoutSpaces(std::string text)
 
 enum class Kind { Dict, Array, Scalar, Unknown };
 
-Kind kindOf(pugi::xml_node element)
+/// The next element among `node` and its following siblings.
+const XmlNode* elementFrom(const XmlNode* node)
+{
+    while (node && node->type() != rapidxml::node_element)
+        node = node->next_sibling();
+    return node;
+}
+
+Kind kindOf(const XmlNode& element)
 {
     std::string_view name = element.name();
     if (name == "dict")
@@ -122,7 +134,7 @@ Kind kindOf(pugi::xml_node element)
     return Kind::Unknown;
 }
 
-Value readScalar(pugi::xml_node element, Problems& problems)
+Value readScalar(const XmlNode& element, Problems& problems)
 {
     std::string_view name = element.name();
     if (name == "true")
@@ -142,7 +154,7 @@ Value readScalar(pugi::xml_node element, Problems& problems)
 /// One open array or dictionary while the tree is walked; an explicit stack keeps deep input off
 /// the call stack.
 struct Frame {
-    pugi::xml_node next;
+    const XmlNode* next = nullptr;
     Value value;
     std::string key;
     bool hasKey = false;
@@ -152,7 +164,7 @@ class TreeReader {
 public:
     explicit TreeReader(Problems& problems) : _problems(problems) {}
 
-    Value read(pugi::xml_node element)
+    Value read(const XmlNode& element)
     {
         open(element);
         while (!_stack.empty())
@@ -164,29 +176,27 @@ private:
     void step()
     {
         Frame& frame = _stack.back();
-        pugi::xml_node child = frame.next;
-        while (child && child.type() != pugi::node_element)
-            child = child.next_sibling();
+        const XmlNode* child = elementFrom(frame.next);
         if (!child) {
             close();
             return;
         }
-        frame.next = child.next_sibling();
-        if (frame.value.getType() == Value::Type::Map && std::string_view(child.name()) == "key") {
+        frame.next = child->next_sibling();
+        if (frame.value.getType() == Value::Type::Map && std::string_view(child->name()) == "key") {
             if (frame.hasKey)
                 _problems.add("key " + quoted(frame.key) + " has no value");
-            frame.key = scalarText(child, _problems);
+            frame.key = scalarText(*child, _problems);
             frame.hasKey = true;
             return;
         }
         if (frame.value.getType() == Value::Type::Map && !frame.hasKey) {
-            _problems.add("<" + std::string(child.name()) + "> without a key in <dict>");
+            _problems.add("<" + std::string(child->name()) + "> without a key in <dict>");
             return;
         }
-        open(child);
+        open(*child);
     }
 
-    void open(pugi::xml_node element)
+    void open(const XmlNode& element)
     {
         Kind kind = kindOf(element);
         if (kind == Kind::Scalar) {
@@ -204,7 +214,7 @@ private:
             return;
         }
         Frame frame;
-        frame.next = element.first_child();
+        frame.next = element.first_node();
         frame.value = kind == Kind::Dict ? Value(ValueMap{}) : Value(ValueVector{});
         _stack.push_back(std::move(frame));
     }
@@ -251,9 +261,8 @@ private:
     Value _result;
 };
 
-Value readDocument(const pugi::xml_document& doc, Problems& problems)
+Value readDocument(const XmlNode& root, Problems& problems)
 {
-    pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "plist") {
         if (kindOf(root) == Kind::Unknown) {
             problems.add("root element <" + std::string(root.name()) + "> is not a plist");
@@ -261,15 +270,12 @@ Value readDocument(const pugi::xml_document& doc, Problems& problems)
         }
         return TreeReader(problems).read(root);
     }
-    pugi::xml_node first = root.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
+    const XmlNode* first = elementFrom(root.first_node());
     if (!first)
         return {};
-    for (pugi::xml_node extra = first.next_sibling(); extra; extra = extra.next_sibling())
-        if (extra.type() == pugi::node_element) {
-            problems.add("more than one value in <plist>, the first one kept");
-            break;
-        }
-    return TreeReader(problems).read(first);
+    if (elementFrom(first->next_sibling()))
+        problems.add("more than one value in <plist>, the first one kept");
+    return TreeReader(problems).read(*first);
 }
 
 // Writing
@@ -355,12 +361,12 @@ Value parsePlist(std::string_view xml, std::string* error)
 {
     Problems problems;
     Value result;
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), kParseOptions, pugi::encoding_utf8);
-    if (!parsed)
-        problems.add(std::string("not XML: ") + parsed.description() + " at offset " + std::to_string(parsed.offset));
+    XmlDocument document;
+    std::string xmlError;
+    if (const XmlNode* root = document.parse(xml, kDeepestElementRead, xmlError))
+        result = readDocument(*root, problems);
     else
-        result = readDocument(doc, problems);
+        problems.add("not XML: " + xmlError);
 
     if (error)
         *error = problems.empty() ? std::string() : problems.message();

@@ -4,7 +4,7 @@
 #include "Output.h"
 #include "Registry.h"
 
-#include <pugixml.hpp>
+#include "engine/platform/FileUtils.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,15 +23,10 @@ std::vector<int> readKillTargets(const std::filesystem::path& dataDir)
         std::string name = entry.path().filename().string();
         if (name.rfind("achieve", 0) != 0 || entry.path().extension() != ".xml")
             continue;
-        pugi::xml_document doc;
-        if (!doc.load_file(entry.path().c_str())) {
-            std::fprintf(stderr, "artgen: \"%s\" is not readable XML, skipped\n", name.c_str());
-            continue;
-        }
-        pugi::xml_node dict = doc.child("plist").child("dict");
-        for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key"))
-            if (std::string(key.text().get()) == "kills")
-                targets.insert(key.next_sibling().text().as_int());
+        // A damaged table is reported by the reader and gives no target.
+        engine::ValueMap table = engine::FileUtils::getInstance()->getValueMapFromFile(entry.path().string());
+        if (auto kills = table.find("kills"); kills != table.end())
+            targets.insert(kills->second.asInt());
     }
     if (ec)
         std::fprintf(stderr, "artgen: cannot list \"%s\": %s\n", dataDir.c_str(), ec.message().c_str());

@@ -132,6 +132,8 @@ TEST(Plist, DamagedInputGivesOneLogLineAndWhatCouldBeRead)
         {"truncated", "<plist><dict><key>gold</key><integer>10", Value(), "not XML"},
         {"mismatched tags", inPlist("<dict></array>"), Value(), "not XML"},
         {"binary junk", std::string("\x00\xff\xfe<\x01", 5), Value(), "not XML"},
+        {"NUL inside", inPlist(std::string("<string>a\0b</string>", 19)), Value(), "not XML: NUL byte at offset 30"},
+        {"text after the root", inPlist("<true/>") + "gold", Value(), "not XML"},
         {"other root", "<html><body/></html>", Value(), "root element <html> is not a plist"},
         {"text integer", inPlist("<integer>ten</integer>"), Value(0), "bad integer \"ten\""},
         {"empty integer", inPlist("<integer/>"), Value(0), "bad integer"},
@@ -198,6 +200,71 @@ TEST(Plist, DeepNestingIsCutAtTheLimitWithoutOverflowingTheStack)
     Value v = parsePlist(inPlist(xml), &error);
     EXPECT_EQ(depthOf(v), engine::kPlistMaxDepth);
     EXPECT_NE(error.find("nesting deeper than 256 levels"), std::string::npos) << error;
+}
+
+TEST(Plist, DeepNestingIsCutWhateverMarkupSitsBetweenTheLevels)
+{
+    struct Level {
+        const char* what;
+        std::string open, close;
+    };
+    // Closing tags inside comments, CDATA, instructions and attribute values close nothing.
+    const Level levels[] = {
+        {"comment", "<array><!-- </array> -->", "</array>"},
+        {"CDATA", "<array><![CDATA[</array>]]>", "</array>"},
+        {"instruction", "<array><?pi </array> ?>", "</array>"},
+        {"attributes", "<array a='</array>' b = \"/>\">", "</array >"},
+        {"line breaks", "<array>\r\n", "\r</array>\r\n"},
+    };
+    for (const Level& level : levels) {
+        SCOPED_TRACE(level.what);
+        constexpr int count = 100000;
+        std::string xml;
+        for (int i = 0; i < count; ++i)
+            xml += level.open;
+        for (int i = 0; i < count; ++i)
+            xml += level.close;
+        std::string error;
+        Value v = parsePlist(inPlist(xml), &error);
+        EXPECT_EQ(depthOf(v), engine::kPlistMaxDepth);
+        EXPECT_NE(error.find("nesting deeper than 256 levels"), std::string::npos) << error;
+    }
+}
+
+TEST(Plist, DeepDamagedInputIsNotXmlAndNeverOverflowsTheStack)
+{
+    struct Deep {
+        const char* what;
+        std::string xml;
+    };
+    auto repeated = [](std::string_view piece, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            out += piece;
+        return out;
+    };
+    const Deep cases[] = {
+        {"never closed", inPlist(repeated("<array>", 100000))},
+        {"broken deep inside", inPlist(repeated("<array>", 100000) + "<array x=>" + repeated("</array>", 100000))},
+        {"odd names", repeated("<a\"b>", 100000) + "<" + repeated("</a\"b>", 100000)},
+    };
+    for (const Deep& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_EQ(parsePlist(c.xml, &error), Value());
+        EXPECT_EQ(error.rfind("not XML", 0), 0u) << error;
+    }
+}
+
+TEST(Plist, LineEndsReadAsLineFeedsAndErrorsNameTheLine)
+{
+    std::string error;
+    EXPECT_EQ(parsePlist(inPlist("<array>\r\n<string>a\r\nb\rc&#13;</string>\r\n<string>\r\n</string></array>"), &error),
+              Value(ValueVector{Value("a\nb\nc\r"), Value("\n")}));
+    EXPECT_EQ(error, "");
+
+    (void)parsePlist("<plist>\r\n<dict>\r<key>a</key>\n<true/>\n</array>\n</plist>", &error);
+    EXPECT_EQ(error, "not XML: invalid closing tag name on line 5");
 }
 
 TEST(Plist, NestingAtTheLimitIsKept)
