@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace testboard {
 
 inline const char* const kFrames[] = {"wall.png", "fence1.png", "fence2.png", "fence3.png", "grid_0.png", "grid_1.png"};
@@ -36,7 +38,8 @@ protected:
     {
         resetGameProcess();
         _root = std::filesystem::temp_directory_path() /
-                ("ironhold-board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("ironhold-board-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_root);
         for (const char* file : kFiles) {
             std::filesystem::create_directories((_root / file).parent_path());

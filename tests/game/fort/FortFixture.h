@@ -38,6 +38,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fort_test {
 
 namespace fs = std::filesystem;
@@ -104,7 +106,8 @@ protected:
     {
         resetGameProcess();
         _root = fs::temp_directory_path() /
-                ("ironhold-fort-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("ironhold-fort-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_root);
         fs::create_directories(_root);
         const fs::path assets = fs::path(IRONHOLD_SOURCE_DIR) / "assets";
