@@ -3,17 +3,22 @@
 #include <cstdint>
 #include <string>
 
+class BaseUI;
 class BoardView;
-class MainView;
 class StrengThenView;
 
-/// State of the user interface that several screens share.
+/// State of the user interface that several screens share, and the device back key.
 class UIGlobal {
 public:
     UIGlobal() = delete;
 
-    /// The live main menu; set when the menu is created and kept afterwards.
-    static MainView* mainView;
+    /// Scene tags the back key tells apart.
+    static constexpr int kMainMenuTag = 1;
+    static constexpr int kBattleTag = 2;
+    static constexpr int kUpgradeTag = 4;
+
+    /// The live main menu; the menu sets it when it is made and clears it when it goes.
+    static BaseUI* mainView;
     /// The live battle HUD, or null outside a battle.
     static BoardView* boardView;
     /// The upgrade screen while it exists, else null.
@@ -24,4 +29,13 @@ public:
     static std::string versionName;
     /// Clock second of the last handled back-key press.
     static std::int64_t lastPressReturnTime;
+
+    /// The device back key was released: close the top window, or open what fits the running scene
+    /// (the host's exit dialog on the main menu, settings in battle, the exit window elsewhere).
+    static void onPressReturn();
+    /// True at most once per clock second: whether a back-key press is handled at all.
+    static bool takeBackPress();
+
+    /// Back to a fresh process's state (no screens, no windows).
+    static void reset();
 };

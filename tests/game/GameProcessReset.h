@@ -17,7 +17,7 @@ inline void resetGameProcess()
 {
     engine::Director::resetInstance();
     engine::AutoreleasePool::getInstance().clear();
-    UIGlobal::boardView = nullptr;
+    UIGlobal::reset();
     UserData::destroyInstance();
     SoundMgr::destroyInstance();
     Sys::resetInstance();

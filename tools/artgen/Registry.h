@@ -110,6 +110,7 @@ void addFortArt(Registry& r);
 void addShotArt(Registry& r);
 void addHudArt(Registry& r);
 void addScreenArt(Registry& r, const ArtInputs& inputs);
+void addWindowArt(Registry& r);
 void addFontArt(Registry& r);
 
 } // namespace artgen

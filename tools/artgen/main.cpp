@@ -73,6 +73,7 @@ int main(int argc, char** argv)
     artgen::addShotArt(registry);
     artgen::addHudArt(registry);
     artgen::addScreenArt(registry, inputs);
+    artgen::addWindowArt(registry);
     artgen::addFontArt(registry);
     bool ok = artgen::writeAll(registry, out);
     artgen::Paint::releaseFonts();

@@ -38,7 +38,7 @@ void resetProcessState()
 {
     engine::Director::resetInstance();
     engine::AutoreleasePool::getInstance().clear();
-    UIGlobal::boardView = nullptr;
+    UIGlobal::reset();
     UserData::destroyInstance();
     SoundMgr::destroyInstance();
     Sys::resetInstance();

@@ -1,0 +1,163 @@
+#pragma once
+
+// Screens and popups on the real package: its layouts, art and maps, a profile in a folder of the
+// test's own, a fixed wall clock, and touches and keys through the director's dispatcher.
+
+#include "../GameProcessReset.h"
+
+#include "BattleTrace.h"
+#include "GameEvent.h"
+#include "HostBridge.h"
+#include "JniUtil.h"
+#include "PopBase.h"
+#include "PublicPopWin.h"
+
+#include "engine/content/SpriteFrameCache.h"
+#include "engine/events/Event.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/MissingAssets.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace uitest {
+
+namespace fs = std::filesystem;
+
+/// The sheets the loading screen brings in.
+inline const char* const kSheets[] = {
+    "res/effect_die_xpl", "fight/fight2", "fight/fight1",       "fight/slowDown",     "main/main1",
+    "main/main2",         "pop/poptext1", "pop/popwin1",        "res/guns1",          "res/fort_2",
+    "res/towers1",        "res/enemys1",  "strengthen/strengpng1", "strengthen/uncomp1", "pop/kaisi",
+};
+
+inline const char* const kWindowEvents[] = {GameEvent::OpenWinEvent, GameEvent::OpenNoGridWinEvent,
+                                            GameEvent::CloseWinEvent};
+
+/// Keeps the popups the battle trace reports, as "+Name" and "-Name".
+class PopupTrace final : public BattleTrace::Listener {
+public:
+    void onPopup(const std::string& name, bool open) override { lines.push_back((open ? "+" : "-") + name); }
+    void onUpgrade(int cell, int level) override { lines.push_back("upgrade " + std::to_string(cell) + " " + std::to_string(level)); }
+    void onSell(int cell, int gold) override { lines.push_back("sell " + std::to_string(cell) + " " + std::to_string(gold)); }
+    std::vector<std::string> lines;
+};
+
+class Host final : public HostBridge {
+public:
+    void callStatic(const HostCall& call) override { calls.push_back(call.method); }
+    std::vector<std::string> calls;
+};
+
+class UiTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGameProcess();
+        engine::MissingAssets::clear();
+        std::string pattern = (fs::temp_directory_path() / "ironhold-ui-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setPackageRoot(IRONHOLD_PACKAGE_DIR);
+        files->setWritablePath(root.string());
+        files->addSearchPath("UI/");
+        for (const char* stem : kSheets)
+            static_cast<void>(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(stem) + ".plist"));
+        engine::Clock::setFixed(kStartSecond);
+        previousTrace = BattleTrace::setListener(&trace);
+        JniUtil::setHostBridge(&host);
+        for (const char* name : kWindowEvents)
+            GameEvent::addEventListener(name, [this, name](engine::EventCustom*) { events.emplace_back(name); });
+    }
+
+    void TearDown() override
+    {
+        if (expectCompletePackage) {
+            EXPECT_EQ(engine::MissingAssets::report(), "missing assets: none");
+        }
+        for (const char* name : kWindowEvents)
+            GameEvent::removeEventListener(name);
+        JniUtil::setHostBridge(nullptr);
+        BattleTrace::setListener(previousTrace);
+        engine::Clock::reset();
+        resetGameProcess();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    static constexpr double kStartSecond = 1'700'000'000;
+
+    static engine::Director* director() { return engine::Director::getInstance(); }
+
+    /// Runs `scene` as the only scene and lets it enter.
+    static void run(engine::Scene* scene)
+    {
+        ASSERT_NE(scene, nullptr);
+        director()->runWithScene(scene);
+        director()->tick(0);
+    }
+
+    /// A plain scene with the given tag.
+    static engine::Scene* taggedScene(int tag)
+    {
+        engine::Scene* scene = engine::Scene::create();
+        scene->setTag(tag);
+        return scene;
+    }
+
+    /// Frames of 1/60 s for `seconds`.
+    static void wait(double seconds)
+    {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i)
+            director()->tick(1.0f / 60);
+    }
+
+    /// The middle of a node, in design points.
+    static engine::Vec2 centreOf(const engine::Node* node)
+    {
+        const engine::Size size = node->getContentSize();
+        return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    }
+
+    static void down(engine::Vec2 at) { director()->handleTouchBegan(1, at); }
+    static void move(engine::Vec2 at) { director()->handleTouchMoved(1, at); }
+    static void up(engine::Vec2 at) { director()->handleTouchEnded(1, at); }
+    static void tap(engine::Vec2 at)
+    {
+        down(at);
+        up(at);
+    }
+    static void tap(const engine::Node* node) { tap(centreOf(node)); }
+    static void pressBack()
+    {
+        director()->handleKeyPressed(engine::EventKeyboard::KeyCode::Back);
+        director()->handleKeyReleased(engine::EventKeyboard::KeyCode::Back);
+    }
+
+    static PopBase* top() { return PublicPopWin::openWins.empty() ? nullptr : PublicPopWin::openWins.back(); }
+    static std::vector<std::string> openNames()
+    {
+        std::vector<std::string> names;
+        for (PopBase* window : PublicPopWin::openWins)
+            names.emplace_back(window->className());
+        return names;
+    }
+
+    fs::path root;
+    /// Everything the test showed must be in the package.
+    bool expectCompletePackage = true;
+    PopupTrace trace;
+    BattleTrace::Listener* previousTrace = nullptr;
+    Host host;
+    std::vector<std::string> events;
+};
+
+} // namespace uitest
