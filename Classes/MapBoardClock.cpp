@@ -300,6 +300,10 @@ void MapBoard::showGameOver(bool)
 {
     engine::log("game over");
     BattleTrace::end(false, 0);
+    // A lost battle stays lost whatever its window does: should the window fail to open or resume the
+    // board on closing, the clock could otherwise clear the last wave and book a victory.
+    unschedule(kTimerKey);
+    unschedule(kCheckEnemysKey);
     changeGunByGame();
     PublicPopWin::showFailedWin(mapId / 10);
 }

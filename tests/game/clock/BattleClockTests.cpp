@@ -1,7 +1,10 @@
 #include "BattleFixture.h"
 
 #include "Common.h"
+#include "GameEvent.h"
 #include "Gun.h"
+#include "PopFailedWin.h"
+#include "PopGainView.h"
 #include "SysEnemyTeam.h"
 #include "SysEnemyWave.h"
 
@@ -264,7 +267,9 @@ TEST_F(ClockTest, EarlyScenesReportTheNextUnplayedStage)
     board()->waitGameDone(0);
     EXPECT_EQ(board()->resultSceneId, 1) << "a first clear reports the battle's own stage";
     EXPECT_EQ(board()->resultStageId, 1);
-    EXPECT_TRUE(logged(log, "gain window 1 44 not available")) << "gold plus a one-star bonus of 10 percent";
+    ASSERT_NE(topWindow<PopGainView>(), nullptr);
+    EXPECT_EQ(topWindow<PopGainView>()->gainKind, 1);
+    EXPECT_EQ(topWindow<PopGainView>()->amount, 44) << "gold plus a one-star bonus of 10 percent";
 
     board()->waitGameDone(0);
     EXPECT_EQ(board()->resultSceneId, 1) << "a replay reports the stage that comes next";
@@ -344,7 +349,8 @@ TEST_F(ClockTest, FallenBaseEndsTheBattle)
     board()->hurt(50);
     EXPECT_EQ(board()->hp, 0);
     EXPECT_TRUE(logged(log, "game over"));
-    EXPECT_TRUE(logged(log, "failed window 4 not available"));
+    ASSERT_NE(topWindow<PopFailedWin>(), nullptr);
+    EXPECT_EQ(topWindow<PopFailedWin>()->sceneId, 4);
     board()->hurt(50);
     EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "game over"), 1);
 }
@@ -358,6 +364,8 @@ TEST_F(ClockTest, ALostBattleIsNeverBookedAsAWin)
     board()->hurt(board()->hp);
     ASSERT_TRUE(logged(log, "game over"));
     EXPECT_TRUE(board()->isPaused()) << "the failure window freezes the battle";
+    GameEvent::dispatch(GameEvent::CloseWinEvent);
+    EXPECT_FALSE(board()->isPaused());
     killAll();
     ticks(60);
     EXPECT_FALSE(logged(log, "show game win"));

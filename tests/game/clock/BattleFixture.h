@@ -12,6 +12,7 @@
 #include "BoardView.h"
 #include "Enemys.h"
 #include "MapBoard.h"
+#include "PublicPopWin.h"
 #include "SoundMgr.h"
 #include "Sys.h"
 #include "SysMap.h"
@@ -117,6 +118,8 @@ protected:
         fs::create_directories(root / "user");
         // Forts read where their parts sit from the shipped layout file.
         ASSERT_TRUE(copyFortLayout(root / "package"));
+        // The windows a battle opens read their layouts from the package.
+        fs::copy(fs::path(IRONHOLD_SOURCE_DIR) / "assets" / "layouts", root / "package", fs::copy_options::recursive);
         engine::FileUtils::getInstance()->setPackageRoot((root / "package").string());
         engine::FileUtils::getInstance()->setWritablePath((root / "user").string());
         previousFactory = Enemys::setFactory([](int id) -> Enemy* {
@@ -192,6 +195,12 @@ protected:
 
     static engine::Director* director() { return engine::Director::getInstance(); }
     static BoardView* hud() { return UIGlobal::boardView; }
+    /// The top open window if it is a `Window`, else null.
+    template <class Window>
+    static Window* topWindow()
+    {
+        return PublicPopWin::openWins.empty() ? nullptr : dynamic_cast<Window*>(PublicPopWin::openWins.back());
+    }
     static MapBoard* board() { return MapBoard::getInstance(); }
 
     /// Advances the battle by whole clock ticks of 0.1 s.

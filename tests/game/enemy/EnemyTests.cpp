@@ -1,6 +1,7 @@
 #include "../clock/BattleFixture.h"
 
 #include "Fort.h"
+#include "PopReachAchieveWin.h"
 
 #include "engine/base/Log.h"
 #include "engine/content/LabelAtlas.h"
@@ -13,11 +14,6 @@ namespace battle_test {
 namespace {
 
 using EnemyTest = BattleTest;
-
-bool logged(const engine::LogCapture& log, const std::string& line)
-{
-    return std::find(log.lines().begin(), log.lines().end(), line) != log.lines().end();
-}
 
 TestEnemy* enemyOf(int id) { return TestEnemy::create(id); }
 
@@ -451,18 +447,19 @@ TEST_F(EnemyTest, CratesAndBossesLeaveTheirOwnRemains)
 
 TEST_F(EnemyTest, KillsReachAchievementsInTurn)
 {
-    engine::LogCapture log;
     openBattle({});
     UserData* profile = UserData::getInstance();
     ASSERT_EQ(profile->getTrackedCup(2), 1);
     enemyOf(2)->hurt(1);
-    EXPECT_FALSE(logged(log, "achievement window 1 not available"));
+    EXPECT_EQ(topWindow<PopReachAchieveWin>(), nullptr);
     enemyOf(2)->hurt(1);
-    EXPECT_TRUE(logged(log, "achievement window 1 not available"));
+    ASSERT_NE(topWindow<PopReachAchieveWin>(), nullptr);
+    EXPECT_EQ(topWindow<PopReachAchieveWin>()->cupId, 1);
     EXPECT_EQ(profile->getTrackedCup(2), 2);
     enemyOf(2)->hurt(1);
     enemyOf(2)->hurt(1);
-    EXPECT_TRUE(logged(log, "achievement window 2 not available"));
+    ASSERT_NE(topWindow<PopReachAchieveWin>(), nullptr);
+    EXPECT_EQ(topWindow<PopReachAchieveWin>()->cupId, 2);
     EXPECT_EQ(profile->getTrackedCup(2), 0) << "cup 3 counts another enemy";
 }
 
