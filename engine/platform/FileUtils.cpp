@@ -64,8 +64,13 @@ bool writeAll(int fd, std::string_view data)
     return true;
 }
 
-/// Makes the rename itself durable; failure here is not worth failing the write over.
-void syncDirectory(const std::string& dir)
+} // namespace
+
+int FileSyncCalls::syncFile(int fd) { return ::fsync(fd); }
+
+int FileSyncCalls::rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); }
+
+void FileSyncCalls::syncDirectory(const std::string& dir)
 {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -73,8 +78,6 @@ void syncDirectory(const std::string& dir)
         ::close(fd);
     }
 }
-
-} // namespace
 
 FileUtils* FileUtils::getInstance()
 {
@@ -221,14 +224,16 @@ bool FileUtils::writeStringToFile(std::string_view data, const std::string& full
         log("FileUtils: cannot write \"%s\": %s", fullPath.c_str(), errnoText().c_str());
         return false;
     }
+    FileSyncCalls systemCalls;
+    FileSyncCalls& calls = _syncCalls ? *_syncCalls : systemCalls;
     // mkstemp makes the file private; the target is an ordinary file.
-    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data) && calls.syncFile(fd) == 0;
     std::string reason = ok ? std::string() : errnoText();
     if (::close(fd) != 0 && ok) {
         ok = false;
         reason = errnoText();
     }
-    if (ok && ::rename(temp.c_str(), fullPath.c_str()) != 0) {
+    if (ok && calls.rename(temp, fullPath) != 0) {
         ok = false;
         reason = errnoText();
     }
@@ -238,7 +243,7 @@ bool FileUtils::writeStringToFile(std::string_view data, const std::string& full
         return false;
     }
     std::size_t slash = fullPath.rfind('/');
-    syncDirectory(slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1));
+    calls.syncDirectory(slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1));
     return true;
 }
 

@@ -9,6 +9,19 @@
 
 namespace engine {
 
+/// The system calls that make a write durable. A test installs its own (FileUtils::setSyncCalls) to see
+/// their order; these defaults are the system's.
+class FileSyncCalls {
+public:
+    virtual ~FileSyncCalls() = default;
+    /// fsync: 0 or -1 with errno.
+    virtual int syncFile(int fd);
+    /// rename: 0 or -1 with errno.
+    virtual int rename(const std::string& from, const std::string& to);
+    /// Makes a rename in `dir` durable; a failure here is not worth failing the write over.
+    virtual void syncDirectory(const std::string& dir);
+};
+
 /// Access to the game's package (read-only assets) and to the writable directory set by the host.
 ///
 /// A relative name is looked up under each search path in order ("" first, the package root itself,
@@ -41,8 +54,11 @@ public:
 
     /// Writes a dictionary as an XML property list to a full path, atomically (temporary file + rename).
     bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
-    /// Writes raw bytes to a full path, atomically.
+    /// Writes raw bytes to a full path, atomically: the data is synced to disk before the rename, the
+    /// folder after it, so a power loss leaves the old file or the new one, never an empty one.
     bool writeStringToFile(std::string_view data, const std::string& fullPath) const;
+    /// Replaces the sync and rename calls of the writes (null: the system's). Not owned.
+    void setSyncCalls(FileSyncCalls* calls) { _syncCalls = calls; }
 
     /// The writable directory, made absolute when set and always ending in '/'.
     const std::string& getWritablePath() const { return _writablePath; }
@@ -52,6 +68,7 @@ private:
     std::string _packageRoot;
     std::vector<std::string> _searchPaths{""};
     std::string _writablePath;
+    FileSyncCalls* _syncCalls = nullptr;
 };
 
 } // namespace engine

@@ -9,7 +9,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -229,6 +231,67 @@ TEST_F(FileUtilsTest, FailedWriteKeepsTheOldFileWhole)
     EXPECT_EQ(readWholeFile(path), before);
     EXPECT_EQ(listing(data.path()), std::vector<std::string>{"user.xml"});
     EXPECT_TRUE(capture.contains("FileUtils: cannot write \"" + path + "\"")) << (capture.lines().empty() ? "" : capture.lines()[0]);
+}
+
+/// Writes down the durability calls of a write, with what the files hold at that moment.
+class SyncRecorder final : public engine::FileSyncCalls {
+public:
+    explicit SyncRecorder(std::string target) : _target(std::move(target)) {}
+
+    int syncFile(int fd) override
+    {
+        std::error_code ec;
+        const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+        calls.push_back("sync " + file.filename().string() + " holding " + readWholeFile(file.string()) +
+                        ", target holding " + readWholeFile(_target));
+        if (failSync) {
+            errno = EIO;
+            return -1;
+        }
+        return FileSyncCalls::syncFile(fd);
+    }
+    int rename(const std::string& from, const std::string& to) override
+    {
+        calls.push_back("rename " + std::filesystem::path(from).filename().string() + " to " +
+                        std::filesystem::path(to).filename().string());
+        return FileSyncCalls::rename(from, to);
+    }
+    void syncDirectory(const std::string& dir) override
+    {
+        calls.push_back("sync folder " + dir + ", target holding " + readWholeFile(_target));
+        FileSyncCalls::syncDirectory(dir);
+    }
+
+    std::vector<std::string> calls;
+    bool failSync = false;
+
+private:
+    std::string _target;
+};
+
+TEST_F(FileUtilsTest, TheDataIsSyncedBeforeTheRenameAndTheFolderAfterIt)
+{
+    TempDir data;
+    const std::string path = data.path() + "user.xml";
+    ASSERT_TRUE(files->writeStringToFile("old", path));
+    SyncRecorder recorder(path);
+    files->setSyncCalls(&recorder);
+    ASSERT_TRUE(files->writeStringToFile("new", path));
+    ASSERT_EQ(recorder.calls.size(), 3u);
+    const std::string temp = recorder.calls[0].substr(5, recorder.calls[0].find(' ', 5) - 5);
+    EXPECT_NE(temp, "user.xml");
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"sync " + temp + " holding new, target holding old",
+                                                        "rename " + temp + " to user.xml",
+                                                        "sync folder " + data.path() + ", target holding new"}));
+
+    recorder.calls.clear();
+    recorder.failSync = true;
+    engine::LogCapture capture;
+    EXPECT_FALSE(files->writeStringToFile("lost", path));
+    EXPECT_EQ(recorder.calls.size(), 1u) << "nothing is renamed over the file after a failed sync";
+    EXPECT_EQ(readWholeFile(path), "new");
+    EXPECT_EQ(listing(data.path()), std::vector<std::string>{"user.xml"});
+    EXPECT_TRUE(capture.contains("FileUtils: cannot write \"" + path + "\": " + std::strerror(EIO)));
 }
 
 TEST_F(FileUtilsTest, WriteIntoReadOnlyOrMissingDirectoryFails)
