@@ -254,6 +254,9 @@ TEST_F(ClockTest, BonusIsPaidOnlyWhenTheStoredStarsAreBeaten)
         EXPECT_EQ(profile->getMapStar(3, 2), 3);
         EXPECT_EQ(board()->resultSceneId, 3);
         EXPECT_EQ(board()->resultStageId, 2);
+        const std::unique_ptr<UserData> saved = UserData::inspect((root / "user").string());
+        EXPECT_EQ(saved->getMapStar(3, 2), 3) << "the win is on disk at once";
+        EXPECT_EQ(saved->getGold(), profile->getGold());
         UserData::destroyInstance();
         fs::remove(root / "user" / UserData::kFileName);
     }
