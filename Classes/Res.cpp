@@ -26,11 +26,15 @@ Res::Frames Res::createFramesWithFrameName(std::string_view prefix)
 
 Res::Frames Res::createFramesWithPList(std::string_view plist, std::string_view prefix)
 {
-    if (!engine::FileUtils::getInstance()->isFileExist(plist)) {
-        engine::MissingAssets::record("sheet", plist);
-        return {};
+    // Enemies ask for their sheet at every turn: read it the first time only.
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    if (!cache->isSpriteFramesWithFileLoaded(plist)) {
+        if (!engine::FileUtils::getInstance()->isFileExist(plist)) {
+            engine::MissingAssets::record("sheet", plist);
+            return {};
+        }
+        cache->addSpriteFramesWithFile(plist);
     }
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
     return createFramesWithFrameName(prefix);
 }
 

@@ -20,7 +20,7 @@ public:
 
     /// The cached frames of the sequence, up to the first missing number; may be empty.
     static Frames createFramesWithFrameName(std::string_view prefix);
-    /// Loads the sheet first when it exists; empty when it does not.
+    /// Loads the sheet first (once) when it exists; empty when it does not.
     static Frames createFramesWithPList(std::string_view plist, std::string_view prefix);
 
     /// Null for an empty list.

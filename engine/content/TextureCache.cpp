@@ -34,6 +34,18 @@ Image decodeFile(const std::string& path)
     return image;
 }
 
+/// The file's texture, its pixels left encoded until first drawn.
+Texture2D* openFile(const std::string& path, std::string_view filename)
+{
+    std::vector<std::uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    if (bytes.empty())
+        return nullptr;
+    Texture2D* texture = Texture2D::createWithImageData(std::move(bytes), std::string(filename));
+    if (!texture)
+        log("TextureCache: \"%s\" is not a PNG or JPEG picture", path.c_str());
+    return texture;
+}
+
 void reportMissing(std::string_view filename)
 {
     if (MissingAssets::record("image", filename))
@@ -87,7 +99,7 @@ void TextureCache::addTexture(Texture2D* texture, std::string_view key)
 
 Texture2D* TextureCache::loadNow(const std::string& key, std::string_view filename)
 {
-    Texture2D* texture = Texture2D::create(decodeFile(key), std::string(filename));
+    Texture2D* texture = openFile(key, filename);
     if (texture)
         _textures.insert(key, texture);
     else

@@ -17,7 +17,8 @@ namespace engine {
 
 class Scheduler;
 
-/// Loads image files from the package once and keeps them as textures, by full path.
+/// Loads image files from the package once and keeps them as textures, by full path. A texture loaded
+/// at once is checked and sized from the file's header and decodes its pixels when first drawn.
 ///
 /// Asynchronous loads decode on a worker thread; their call-backs run on the main thread, in the order
 /// they were asked for, from deliverAsyncLoads() in a frame after the one that asked.

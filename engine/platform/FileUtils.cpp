@@ -150,10 +150,31 @@ namespace {
 /// Reads a file already resolved to its full path.
 std::string readResolvedFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        log("FileUtils: cannot read \"%s\"", path.c_str());
+    // One read of the whole file (by its size) rather than a character at a time, which showed up in
+    // profiles of whole battles.
+    std::string data;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    bool ok = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        data.resize(std::size_t(info.st_size));
+        std::size_t got = 0;
+        while (ok && got < data.size()) {
+            const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n >= 0;
+            if (n <= 0)
+                break;
+            got += std::size_t(n);
+        }
+        data.resize(got);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (!ok) {
+        if (fd >= 0)
+            log("FileUtils: cannot read \"%s\"", path.c_str());
         return {};
     }
     return data;

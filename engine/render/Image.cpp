@@ -102,6 +102,11 @@ void appendBytes(void* context, void* data, int size)
 
 Pixel premultiply(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
 {
+    // Most texels of a sheet are fully clear or fully opaque.
+    if (a == 255)
+        return packPixel(r, g, b, a);
+    if (a == 0)
+        return 0;
     return packPixel(mulDiv255(r, a), mulDiv255(g, a), mulDiv255(b, a), a);
 }
 
@@ -124,9 +129,8 @@ void Image::fill(Pixel p)
     std::fill(_pixels.begin(), _pixels.end(), p);
 }
 
-bool Image::initWithImageData(const std::uint8_t* data, std::size_t size)
+bool Image::readImageSize(const std::uint8_t* data, std::size_t size, int& width, int& height)
 {
-    *this = Image();
     const Format format = data && size <= std::size_t(INT_MAX) ? formatOf(data, size) : Format::Other;
     if (format == Format::Other)
         return false;
@@ -134,13 +138,22 @@ bool Image::initWithImageData(const std::uint8_t* data, std::size_t size)
         log("Image: a JPEG Huffman table is damaged or missing");
         return false;
     }
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, int(size), &w, &h, &channels))
+    int channels = 0;
+    if (!stbi_info_from_memory(data, int(size), &width, &height, &channels))
         return false;
-    if (w > kMaxSide || h > kMaxSide || (long long)w * h > kMaxPixels) {
-        log("Image: %d x %d pixels is more than a picture may have", w, h);
+    if (width > kMaxSide || height > kMaxSide || (long long)width * height > kMaxPixels) {
+        log("Image: %d x %d pixels is more than a picture may have", width, height);
         return false;
     }
+    return true;
+}
+
+bool Image::initWithImageData(const std::uint8_t* data, std::size_t size)
+{
+    *this = Image();
+    int w = 0, h = 0, channels = 0;
+    if (!readImageSize(data, size, w, h))
+        return false;
     stbi_uc* decoded = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
     if (!decoded)
         return false;

@@ -27,6 +27,9 @@ public:
 
     /// Decodes PNG or JPEG bytes; false (and an empty image) when the bytes are not a picture.
     [[nodiscard]] bool initWithImageData(const std::uint8_t* data, std::size_t size);
+    /// The size a PNG or JPEG header gives, without decoding; false when initWithImageData would refuse
+    /// the bytes before decoding them.
+    [[nodiscard]] static bool readImageSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
 
     /// PNG bytes with straight alpha, as image files keep it; empty on failure.
     [[nodiscard]] std::vector<std::uint8_t> encodePNG() const;

@@ -14,6 +14,10 @@ namespace engine {
 
 namespace {
 
+// Bumped by every change of any node's geometry or parent: a world transform computed at the same count
+// is still right. Starts above the count fresh nodes remember.
+std::uint64_t g_geometryGeneration = 1;
+
 std::uint8_t scaleByte(std::uint8_t value, std::uint8_t by)
 {
     return static_cast<std::uint8_t>(static_cast<unsigned>(value) * by / 255);
@@ -43,6 +47,7 @@ Node::~Node()
 {
     for (Node* child : _children)
         child->_parent = nullptr;
+    ++g_geometryGeneration;
     _children.clear();
     // Nodes may outlive the director (e.g. held by a test after a reset); then nothing refers to them.
     if (Director* director = Director::existingInstance()) {
@@ -104,6 +109,7 @@ void Node::placeChild(Node* child, int localZOrder)
                                [](int z, const Node* other) { return z < other->_localZOrder; });
     _children.insert(static_cast<std::size_t>(at - items.begin()), child);
     child->_parent = this;
+    ++g_geometryGeneration;
 }
 
 void Node::reorderChild(Node* child, int z)
@@ -131,6 +137,7 @@ void Node::detachChild(Node* child, bool cleanup)
     if (cleanup)
         child->cleanup();
     child->_parent = nullptr;
+    ++g_geometryGeneration;
     _children.eraseObject(child);
 }
 
@@ -191,11 +198,13 @@ Node* Node::getChildByName(std::string_view name) const
 void Node::setPosition(const Vec2& position)
 {
     _position = position;
+    geometryChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor)
 {
     _anchorPoint = anchor;
+    geometryChanged();
 }
 
 Vec2 Node::getAnchorPointInPoints() const
@@ -206,17 +215,20 @@ Vec2 Node::getAnchorPointInPoints() const
 void Node::setContentSize(const Size& size)
 {
     _contentSize = size;
+    geometryChanged();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore)
 {
     _ignoreAnchor = ignore;
+    geometryChanged();
 }
 
 void Node::setScale(float scale)
 {
     _scaleX = scale;
     _scaleY = scale;
+    geometryChanged();
 }
 
 void Node::setScale(float scaleX, float scaleY)
@@ -228,20 +240,26 @@ void Node::setScale(float scaleX, float scaleY)
 void Node::setScaleX(float scaleX)
 {
     _scaleX = scaleX;
+    geometryChanged();
 }
 
 void Node::setScaleY(float scaleY)
 {
     _scaleY = scaleY;
+    geometryChanged();
 }
 
 void Node::setRotation(float degrees)
 {
     _rotation = degrees;
+    geometryChanged();
 }
 
 AffineTransform Node::getNodeToParentTransform() const
 {
+    // Kept until the geometry changes: collision checks ask for world positions many times a tick.
+    if (!_transformDirty)
+        return _toParent;
     Vec2 pivot = getAnchorPointInPoints();
     Vec2 placed = _ignoreAnchor ? _position + pivot : _position;
     float radians = degreesToRadians(_rotation);
@@ -255,6 +273,8 @@ AffineTransform Node::getNodeToParentTransform() const
     t.d = cosine * _scaleY;
     t.tx = placed.x - (t.a * pivot.x + t.c * pivot.y);
     t.ty = placed.y - (t.b * pivot.x + t.d * pivot.y);
+    _toParent = t;
+    _transformDirty = false;
     return t;
 }
 
@@ -263,17 +283,37 @@ AffineTransform Node::getParentToNodeTransform() const
     return getNodeToParentTransform().inverted();
 }
 
-AffineTransform Node::getNodeToWorldTransform() const
+void Node::geometryChanged()
 {
+    _transformDirty = true;
+    ++g_geometryGeneration;
+}
+
+void Node::refreshWorldTransform() const
+{
+    if (_worldGeneration == g_geometryGeneration)
+        return;
     AffineTransform t = getNodeToParentTransform();
     for (const Node* p = _parent; p; p = p->_parent)
         t = p->getNodeToParentTransform().after(t);
-    return t;
+    _toWorld = t;
+    _worldGeneration = g_geometryGeneration;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const
+{
+    refreshWorldTransform();
+    return _toWorld;
 }
 
 AffineTransform Node::getWorldToNodeTransform() const
 {
-    return getNodeToWorldTransform().inverted();
+    if (_inverseGeneration != g_geometryGeneration) {
+        refreshWorldTransform();
+        _fromWorld = _toWorld.inverted();
+        _inverseGeneration = g_geometryGeneration;
+    }
+    return _fromWorld;
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const

@@ -166,6 +166,8 @@ private:
     void placeChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
     void reorderChild(Node* child, int z);
+    void geometryChanged();
+    void refreshWorldTransform() const;
 
     Node* _parent = nullptr;
     Vector<Node*> _children;
@@ -180,6 +182,13 @@ private:
     float _scaleX = 1;
     float _scaleY = 1;
     float _rotation = 0;
+    // Derived from the fields above and the ancestors', recomputed only after they change.
+    mutable AffineTransform _toParent;
+    mutable bool _transformDirty = true;
+    mutable AffineTransform _toWorld;
+    mutable AffineTransform _fromWorld;
+    mutable std::uint64_t _worldGeneration = 0;
+    mutable std::uint64_t _inverseGeneration = 0;
 
     bool _visible = true;
     std::uint8_t _opacity = 255;

@@ -28,6 +28,35 @@ TEST_F(TextureCacheTest, LoadsOnceAndKeepsPremultipliedPixels)
     EXPECT_EQ(engine::pixelA(first->getImage().at(0, 0)), 128);
 }
 
+TEST_F(TextureCacheTest, PixelsAreDecodedOnFirstUseOnly)
+{
+    writeImage("res/big.png", coordinateImage(40, 30));
+    engine::Texture2D* texture = TextureCache::getInstance()->addImage("res/big.png");
+    ASSERT_NE(texture, nullptr);
+    // The size comes from the file's header: nothing is decoded until the pixels are asked for.
+    EXPECT_EQ(texture->getPixelsWide(), 40);
+    EXPECT_EQ(texture->getPixelsHigh(), 30);
+    EXPECT_FALSE(texture->isDecoded());
+    EXPECT_TRUE(texture->isOpaque());
+    EXPECT_TRUE(texture->isDecoded());
+    EXPECT_EQ(texture->getImage().at(7, 5), engine::packPixel(7, 5, 99, 255));
+}
+
+TEST_F(TextureCacheTest, APictureDamagedPastItsHeaderDrawsNothing)
+{
+    std::vector<std::uint8_t> png = coordinateImage(8, 8).encodePNG();
+    ASSERT_GT(png.size(), 40u);
+    png.resize(40);  // the header and a piece of the pixel data
+    writeFile("res/cut.png", std::string(png.begin(), png.end()));
+    engine::LogCapture log;
+    engine::Texture2D* texture = TextureCache::getInstance()->addImage("res/cut.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 8);
+    EXPECT_TRUE(texture->getImage().empty());
+    EXPECT_FALSE(texture->isOpaque());
+    EXPECT_TRUE(log.contains("res/cut.png\" could not be decoded"));
+}
+
 TEST_F(TextureCacheTest, MissingOrBrokenImagesAreNullAndRecordedOnce)
 {
     writeFile("res/broken.png", "this is not a png");

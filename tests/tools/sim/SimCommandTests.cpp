@@ -160,6 +160,28 @@ TEST_F(SimCommandTest, TheSameSeedGivesTheSameTrace)
     EXPECT_EQ(left, right);
 }
 
+TEST_F(SimCommandTest, DrawingTheBattleChangesNothingInIt)
+{
+    // Pictures are decoded only when a screenshot first draws them; that must not touch the battle.
+    const fs::path plain = dir / "plain.jsonl";
+    const fs::path drawn = dir / "drawn.jsonl";
+    const ToolRun a = sim({"2-6", "--seed", "3", "--trace", plain.string(), "--max-seconds", "120"});
+    const ToolRun b = sim({"2-6", "--seed", "3", "--trace", drawn.string(), "--max-seconds", "120", "--screenshot",
+                           "0:" + (dir / "a.png").string(), "--screenshot", "20:" + (dir / "b.png").string(),
+                           "--screenshot", "75:" + (dir / "c.png").string()});
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    const std::string trace = readFile(plain);
+    EXPECT_NE(trace.find("\"spawn\""), std::string::npos);
+    EXPECT_EQ(readFile(drawn), trace);
+    json left = resultOf(a);
+    json right = resultOf(b);
+    left.erase("wallMs");
+    right.erase("wallMs");
+    EXPECT_EQ(left, right);
+    EXPECT_GT(fs::file_size(dir / "c.png"), 10000u);
+}
+
 TEST_F(SimCommandTest, StagesRunToTheirEndAndTheTraceAddsUp)
 {
     // Without a player the base takes the hits, so the damage and defeat events get their share.
