@@ -1,6 +1,7 @@
 // A representative battle frame drawn by our rasterizer and, for comparison, by SDL2's software
 // renderer: the same textures, the same placements, the same blending.
 #include "engine/render/Canvas.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 
 #include <SDL.h>
@@ -100,28 +101,34 @@ struct OurRenderer {
             opaque.push_back(engine::isOpaque(textures.back()));
         }
     }
-    void draw(const Workload& w, engine::Image& framebuffer) const
+    /// Records the frame as the game's renderer does, then draws it in `bands` bands at once.
+    void draw(const Workload& w, engine::Image& framebuffer, int bands)
     {
-        engine::Canvas canvas(framebuffer);
+        list.clear();
         for (const Placement& p : w.placements) {
             const engine::Image& tex = textures[std::size_t(p.picture)];
             float rad = engine::degreesToRadians(p.degrees), c = std::cos(rad), s = std::sin(rad);
             float hw = tex.width() / 2.0f, hh = tex.height() / 2.0f;
             // Rotate about the centre (clockwise on screen, as SDL does), then place.
             engine::AffineTransform t{c, s, -s, c, p.cx - (c * hw - s * hh), p.cy - (s * hw + c * hh)};
-            canvas.drawTexture(tex, {0, 0, tex.width(), tex.height()}, t, {}, engine::Sampling::Nearest,
-                               opaque[std::size_t(p.picture)]);
+            list.drawTexture(tex, {0, 0, tex.width(), tex.height()}, t, {}, engine::Sampling::Nearest,
+                             opaque[std::size_t(p.picture)]);
         }
+        list.draw(framebuffer, bands);
     }
+
+    engine::DrawList list;
 };
 
+/// Our frame, in as many bands (threads) as the argument says.
 void BM_BattleFrameOurs(benchmark::State& state)
 {
     const Workload& w = workload();
     OurRenderer ours(w);
     engine::Image framebuffer(kWidth, kHeight);
+    const int bands = int(state.range(0));
     for (auto _ : state) {
-        ours.draw(w, framebuffer);
+        ours.draw(w, framebuffer, bands);
         benchmark::DoNotOptimize(framebuffer.data());
         benchmark::ClobberMemory();
     }
@@ -182,7 +189,7 @@ void BM_BattleFrameSdl2(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     engine::Image reference(kWidth, kHeight);
-    OurRenderer(w).draw(w, reference);
+    OurRenderer(w).draw(w, reference, 1);
     state.counters["differing_pixels_percent"] = 100 * differingShare(target, reference);
     if (const char* dump = std::getenv("RENDER_BENCH_DUMP")) {
         // Both pictures, to look at side by side.
@@ -202,8 +209,8 @@ void BM_BattleFrameSdl2(benchmark::State& state)
     SDL_FreeSurface(target);
 }
 
-BENCHMARK(BM_BattleFrameOurs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BattleFrameSdl2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameOurs)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BattleFrameSdl2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

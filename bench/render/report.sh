@@ -8,6 +8,9 @@ def median_ms(name):
     b = runs[name + "_median"]
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
     return b["real_time"] * scale
-ours, sdl2 = median_ms("BM_BattleFrameOurs"), median_ms("BM_BattleFrameSdl2")
-print(f"render: ours {ours:.2f} ms, sdl2 {sdl2:.2f} ms, ratio {ours / sdl2:.2f}")
+two, one = median_ms("BM_BattleFrameOurs/threads:2/real_time"), median_ms("BM_BattleFrameOurs/threads:1/real_time")
+sdl2 = median_ms("BM_BattleFrameSdl2/real_time")
+differing = runs["BM_BattleFrameSdl2/real_time_median"].get("differing_pixels_percent", float("nan"))
+print(f"render: ours {two:.2f} ms on 2 threads, {one:.2f} ms on 1; sdl2 {sdl2:.2f} ms; "
+      f"ratio {two / sdl2:.2f} (1 thread {one / sdl2:.2f}); edge pixels differing from sdl2 {differing:.2f} %")
 PY

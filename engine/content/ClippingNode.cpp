@@ -61,7 +61,7 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransf
         return;
     }
     AffineTransform world = parentTransform.after(getNodeToParentTransform());
-    renderer.pushMask(renderer.stencilCoverage(_stencil.get(), world, _alphaThreshold, _inverted));
+    renderer.pushStencilMask(_stencil.get(), world, _alphaThreshold, _inverted);
     Node::visit(renderer, parentTransform);
     renderer.popMask();
 }

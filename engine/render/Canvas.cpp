@@ -196,6 +196,28 @@ void drawSpanLinear(const Span& span, const Image& tex, const PixelRect& src, co
     }
 }
 
+/// One span with the sampler, tint and mask it needs.
+void drawSpan(const Span& span, const Image& texture, const PixelRect& source, const Modulation& mod, bool modulated,
+              Sampling sampling, bool opaque)
+{
+    if (sampling == Sampling::Linear) {
+        if (span.mask)
+            drawSpanLinear<true>(span, texture, source, mod, modulated);
+        else
+            drawSpanLinear<false>(span, texture, source, mod, modulated);
+    } else if (span.mask) {
+        if (modulated)
+            drawSpanNearest<true, true>(span, texture, mod, opaque);
+        else
+            drawSpanNearest<false, true>(span, texture, mod, opaque);
+    } else {
+        if (modulated)
+            drawSpanNearest<true, false>(span, texture, mod, opaque);
+        else
+            drawSpanNearest<false, false>(span, texture, mod, opaque);
+    }
+}
+
 /// The run of x where a*x + b lies in [lo, hi), as a half-open integer range [first, last); `inverseA`
 /// is 1 / a, or 0 when a is 0.
 void narrowRange(float a, float inverseA, float b, float lo, float hi, float& first, float& last)
@@ -270,15 +292,32 @@ PixelRect PixelRect::intersect(const PixelRect& o) const
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+PixelRect PixelRect::unite(const PixelRect& o) const
+{
+    if (empty())
+        return o;
+    if (o.empty())
+        return *this;
+    const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    return {x0, y0, std::max(x + width, o.x + o.width) - x0, std::max(y + height, o.y + o.height) - y0};
+}
+
 Pixel blendOver(Pixel src, Pixel dst)
 {
     put(dst, src);
     return dst;
 }
 
-Canvas::Canvas(Image& target) : _target(target)
+bool CoverageMask::covers(int x, int y) const
 {
-    _clips.push_back({0, 0, target.width(), target.height()});
+    if (x < bounds.x || y < bounds.y || x >= bounds.x + bounds.width || y >= bounds.y + bounds.height)
+        return outside;
+    return coverage[std::size_t(y - bounds.y) * std::size_t(bounds.width) + std::size_t(x - bounds.x)] != 0;
+}
+
+Canvas::Canvas(Image& target, int originX, int originY) : _target(target), _originX(originX), _originY(originY)
+{
+    _clips.push_back(area());
 }
 
 void Canvas::pushClipRect(const PixelRect& rect)
@@ -292,20 +331,71 @@ void Canvas::popClipRect()
     _clips.pop_back();
 }
 
-void Canvas::pushMask(const std::vector<std::uint8_t>& coverage)
+namespace {
+
+/// Both masks at once: drawable where both are. Its bounds hold every pixel whose coverage differs from
+/// what lies beyond them.
+CoverageMask combine(const CoverageMask& inner, const CoverageMask& outer)
 {
-    ENGINE_ASSERT(coverage.size() == std::size_t(width()) * std::size_t(height()), "mask size differs from the target");
-    std::vector<std::uint8_t> combined = coverage;
-    if (const std::uint8_t* outer = mask())
-        for (std::size_t i = 0; i < combined.size(); ++i)
-            combined[i] = combined[i] && outer[i];
-    _masks.push_back(std::move(combined));
+    CoverageMask both;
+    both.outside = inner.outside && outer.outside;
+    if (both.outside)
+        both.bounds = inner.bounds.unite(outer.bounds);
+    else if (inner.outside)
+        both.bounds = outer.bounds;
+    else if (outer.outside)
+        both.bounds = inner.bounds;
+    else
+        both.bounds = inner.bounds.intersect(outer.bounds);
+    if (both.bounds.empty())
+        both.bounds = {};
+    both.coverage.resize(std::size_t(std::max(both.bounds.width, 0)) * std::size_t(std::max(both.bounds.height, 0)));
+    std::uint8_t* out = both.coverage.data();
+    for (int y = both.bounds.y; y < both.bounds.y + both.bounds.height; ++y)
+        for (int x = both.bounds.x; x < both.bounds.x + both.bounds.width; ++x)
+            *out++ = inner.covers(x, y) && outer.covers(x, y);
+    return both;
+}
+
+} // namespace
+
+void Canvas::pushMask(CoverageMask mask)
+{
+    ENGINE_ASSERT(mask.coverage.size() == std::size_t(std::max(mask.bounds.width, 0)) *
+                                               std::size_t(std::max(mask.bounds.height, 0)),
+                  "mask coverage differs from its bounds");
+    if (const CoverageMask* outer = this->mask())
+        mask = combine(mask, *outer);
+    _masks.push_back(std::move(mask));
 }
 
 void Canvas::popMask()
 {
     ENGINE_ASSERT(!_masks.empty(), "mask stack underflow");
     _masks.pop_back();
+}
+
+template <class Fn>
+void Canvas::forEachUnmasked(int x, int y, int count, Fn draw) const
+{
+    const CoverageMask* m = mask();
+    if (!m) {
+        draw(x, count, nullptr);
+        return;
+    }
+    const PixelRect& b = m->bounds;
+    const int inside0 = std::max(x, b.x), inside1 = std::min(x + count, b.x + b.width);
+    if (y < b.y || y >= b.y + b.height || inside0 >= inside1) {
+        if (m->outside)
+            draw(x, count, nullptr);
+        return;
+    }
+    if (m->outside && x < inside0)
+        draw(x, inside0 - x, nullptr);
+    draw(inside0, inside1 - inside0,
+         m->coverage.data() + std::size_t(y - b.y) * std::size_t(b.width) + std::size_t(inside0 - b.x));
+    if (m->outside && inside1 < x + count)
+        draw(inside1, x + count - inside1, nullptr);
 }
 
 void Canvas::drawTexture(const Image& texture, const PixelRect& sourceRect, const AffineTransform& texelToTarget,
@@ -325,7 +415,6 @@ void Canvas::drawTexture(const Image& texture, const PixelRect& sourceRect, cons
     };
     const Modulation mod(tint);
     const bool modulated = !tint.isIdentity();
-    const std::uint8_t* maskBase = mask();
     const float u0 = float(source.x), u1 = float(source.x + source.width);
     const float v0 = float(source.y), v1 = float(source.y + source.height);
     const std::int64_t dU = toFixed(inv.a), dV = toFixed(inv.b);
@@ -353,24 +442,12 @@ void Canvas::drawTexture(const Image& texture, const PixelRect& sourceRect, cons
             --x1;
         if (x0 > x1)
             return;
-        Span span{_target.row(y) + x0, maskBase ? maskBase + std::size_t(y) * std::size_t(width()) + x0 : nullptr,
-                  x1 - x0 + 1, std::int32_t(U), std::int32_t(V), std::int32_t(dU), std::int32_t(dV)};
-        if (sampling == Sampling::Linear) {
-            if (maskBase)
-                drawSpanLinear<true>(span, texture, source, mod, modulated);
-            else
-                drawSpanLinear<false>(span, texture, source, mod, modulated);
-        } else if (maskBase) {
-            if (modulated)
-                drawSpanNearest<true, true>(span, texture, mod, opaque);
-            else
-                drawSpanNearest<false, true>(span, texture, mod, opaque);
-        } else {
-            if (modulated)
-                drawSpanNearest<true, false>(span, texture, mod, opaque);
-            else
-                drawSpanNearest<false, false>(span, texture, mod, opaque);
-        }
+        forEachUnmasked(x0, y, x1 - x0 + 1, [&](int x, int count, const std::uint8_t* coverage) {
+            const std::int64_t k = x - x0;
+            Span span{pixelAt(x, y), coverage, count, std::int32_t(U + dU * k), std::int32_t(V + dV * k),
+                      std::int32_t(dU), std::int32_t(dV)};
+            drawSpan(span, texture, source, mod, modulated, sampling, opaque);
+        });
     });
 }
 
@@ -395,7 +472,6 @@ void Canvas::fillPolygon(std::span<const Vec2> points, Pixel color)
         int winding;
     };
     std::vector<Crossing> crossings;
-    const std::uint8_t* maskBase = mask();
     forEachRowOfPoints(points, clip, [&](int y) {
         float cy = float(y) + 0.5f;
         crossings.clear();
@@ -420,11 +496,12 @@ void Canvas::fillPolygon(std::span<const Vec2> points, Pixel color)
             int x1 = std::min(clip.x + clip.width, int(std::ceil(crossings[i + 1].x - 0.5f)));
             if (x1 <= x0)
                 continue;
-            Pixel* dst = _target.row(y) + x0;
-            if (maskBase)
-                fillRun<true>(dst, maskBase + std::size_t(y) * std::size_t(width()) + x0, x1 - x0, color);
-            else
-                fillRun<false>(dst, nullptr, x1 - x0, color);
+            forEachUnmasked(x0, y, x1 - x0, [&](int x, int count, const std::uint8_t* coverage) {
+                if (coverage)
+                    fillRun<true>(pixelAt(x, y), coverage, count, color);
+                else
+                    fillRun<false>(pixelAt(x, y), nullptr, count, color);
+            });
         }
     });
 }

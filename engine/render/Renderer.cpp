@@ -39,19 +39,19 @@ void installLayerColorDrawing()
 
 } // namespace
 
-Renderer::Renderer(Image& framebuffer)
+Renderer::Renderer(Image& framebuffer, int bands) : _framebuffer(framebuffer), _bands(bands)
 {
     installLayerColorDrawing();
-    _canvases.push_back(std::make_unique<Canvas>(framebuffer));
 }
-
-Renderer::~Renderer() = default;
 
 void Renderer::render(Node* root, const AffineTransform& rootTransform)
 {
     _viewScale = std::max(texelScale(rootTransform), 1e-6f);
+    _list.clear();
     if (root)
         root->visit(*this, rootTransform);
+    _list.draw(_framebuffer, _bands);
+    _list.clear();
 }
 
 void Renderer::drawTexture(const Texture2D& texture, const PixelRect& texels, const AffineTransform& texelToTarget,
@@ -61,12 +61,13 @@ void Renderer::drawTexture(const Texture2D& texture, const PixelRect& texels, co
     // keeps whole frames fast when the window is not the design size.
     float scale = texelScale(texelToTarget) / _viewScale;
     Sampling sampling = std::fabs(scale - 1.0f) > 0.02f ? Sampling::Linear : Sampling::Nearest;
-    canvas().drawTexture(texture.getImage(), texels, texelToTarget, {color, opacity}, sampling, texture.isOpaque());
+    // The pixels are decoded here, on the thread that visits, if they are not yet.
+    _list.drawTexture(texture.getImage(), texels, texelToTarget, {color, opacity}, sampling, texture.isOpaque());
 }
 
 void Renderer::fillRect(const Rect& rect, const AffineTransform& transform, const Color4B& color)
 {
-    canvas().fillRect(rect, transform, premultipliedColor(color));
+    _list.fillRect(rect, transform, premultipliedColor(color));
 }
 
 void Renderer::fillPolygon(std::span<const Vec2> points, const AffineTransform& transform, const Color4B& color)
@@ -75,24 +76,15 @@ void Renderer::fillPolygon(std::span<const Vec2> points, const AffineTransform& 
     mapped.reserve(points.size());
     for (const Vec2& p : points)
         mapped.push_back(transform.apply(p));
-    canvas().fillPolygon(mapped, premultipliedColor(color));
+    _list.fillPolygon(mapped, premultipliedColor(color));
 }
 
-std::vector<std::uint8_t> Renderer::stencilCoverage(Node* stencil, const AffineTransform& parentTransform,
-                                                    float threshold, bool inverted)
+void Renderer::pushStencilMask(Node* stencil, const AffineTransform& parentTransform, float threshold, bool inverted)
 {
-    Image& target = canvas().target();
-    Image scratch(target.width(), target.height());
-    _canvases.push_back(std::make_unique<Canvas>(scratch));
+    _list.beginStencil();
     if (stencil)
         stencil->visit(*this, parentTransform);
-    _canvases.pop_back();
-    const unsigned limit = threshold >= 1.0f ? 0u : unsigned(std::max(0.0f, threshold) * 255.0f);
-    std::vector<std::uint8_t> coverage(std::size_t(scratch.width()) * std::size_t(scratch.height()));
-    const Pixel* p = scratch.data();
-    for (std::uint8_t& c : coverage)
-        c = ((*p++ >> 24) > limit) != inverted;
-    return coverage;
+    _list.endStencil(threshold, inverted);
 }
 
 AffineTransform designToFramebuffer(int width, int height)
@@ -104,10 +96,10 @@ AffineTransform designToFramebuffer(int width, int height)
     return {sx, 0, 0, -sy, -origin.x * sx, float(height) + origin.y * sy};
 }
 
-void renderScene(Node* scene, Image& framebuffer)
+void renderScene(Node* scene, Image& framebuffer, int bands)
 {
     framebuffer.fill(packPixel(0, 0, 0, 255));
-    Renderer renderer(framebuffer);
+    Renderer renderer(framebuffer, bands);
     renderer.render(scene, designToFramebuffer(framebuffer.width(), framebuffer.height()));
 }
 

@@ -2,10 +2,10 @@
 
 #include "engine/base/Math.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,16 +15,19 @@ namespace engine {
 class Node;
 class Texture2D;
 
+/// How many bands of rows a frame is drawn in at once, one thread each.
+constexpr int kFrameBands = 2;
+
 /// Draws the scene graph into a framebuffer. Nodes reach it from their draw(); the transforms they
-/// pass map their own space (y up) to framebuffer pixels (y down).
+/// pass map their own space (y up) to framebuffer pixels (y down). What they draw is recorded while the
+/// graph is visited and drawn once the visit is over, in `bands` bands of rows at the same time.
 class Renderer {
 public:
-    explicit Renderer(Image& framebuffer);
-    ~Renderer();
+    explicit Renderer(Image& framebuffer, int bands = kFrameBands);
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Visits `root` (through Node::visit) with `rootTransform` as its parent transform.
+    /// Visits `root` (through Node::visit) with `rootTransform` as its parent transform, then draws.
     void render(Node* root, const AffineTransform& rootTransform);
 
     /// Draws `texels` of `texture`, `texelToTarget` mapping texel space to the framebuffer. Draws scaled
@@ -36,18 +39,19 @@ public:
     /// A polygon of node space points.
     void fillPolygon(std::span<const Vec2> points, const AffineTransform& transform, const Color4B& color);
 
-    /// Draws `stencil` off-screen and returns one byte per pixel: 1 where its alpha is above `threshold`
-    /// (0..1; 1 or more counts every drawn pixel), flipped when `inverted`.
-    std::vector<std::uint8_t> stencilCoverage(Node* stencil, const AffineTransform& parentTransform, float threshold,
-                                              bool inverted);
-    /// Limits drawing to the covered pixels until popMask().
-    void pushMask(const std::vector<std::uint8_t>& coverage) { canvas().pushMask(coverage); }
-    void popMask() { canvas().popMask(); }
+    /// Limits drawing to a rectangle of framebuffer pixels until popClipRect().
+    void pushClipRect(const PixelRect& rect) { _list.pushClipRect(rect); }
+    void popClipRect() { _list.popClipRect(); }
 
-    Canvas& canvas() { return *_canvases.back(); }
+    /// Visits `stencil` without showing it and limits drawing, until popMask(), to where its alpha is
+    /// above `threshold` (0..1; 1 or more counts every drawn pixel), or where it is not when `inverted`.
+    void pushStencilMask(Node* stencil, const AffineTransform& parentTransform, float threshold, bool inverted);
+    void popMask() { _list.popMask(); }
 
 private:
-    std::vector<std::unique_ptr<Canvas>> _canvases;
+    Image& _framebuffer;
+    int _bands;
+    DrawList _list;
     float _viewScale = 1;
 };
 
@@ -55,8 +59,8 @@ private:
 /// size fill the whole framebuffer, y turned down).
 AffineTransform designToFramebuffer(int width, int height);
 
-/// Renders a scene (or any node) into `framebuffer`, cleared to opaque black first.
-void renderScene(Node* scene, Image& framebuffer);
+/// Renders a scene (or any node) into `framebuffer`, cleared to opaque black first, in `bands` bands.
+void renderScene(Node* scene, Image& framebuffer, int bands = kFrameBands);
 
 /// Renders the running scene at the director's frame size and writes it as PNG; false (with a log
 /// line) when there is no running scene or the file cannot be written.

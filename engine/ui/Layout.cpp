@@ -52,10 +52,10 @@ void Layout::visit(Renderer& renderer, const AffineTransform& parentTransform)
     const Rect box = world.apply(Rect(Vec2(), getContentSize()));
     const int x0 = int(std::lround(box.getMinX()));
     const int y0 = int(std::lround(box.getMinY()));
-    renderer.canvas().pushClipRect(
+    renderer.pushClipRect(
         {x0, y0, int(std::lround(box.getMaxX())) - x0, int(std::lround(box.getMaxY())) - y0});
     Widget::visit(renderer, parentTransform);
-    renderer.canvas().popClipRect();
+    renderer.popClipRect();
 }
 
 void Layout::draw(Renderer& renderer, const AffineTransform& transform)

@@ -163,8 +163,8 @@ TEST(Canvas, MasksCombineWithTheOuterMask)
 {
     Image target(4, 1);
     Canvas canvas(target);
-    canvas.pushMask({1, 1, 0, 1});
-    canvas.pushMask({0, 1, 1, 1});
+    canvas.pushMask({{0, 0, 4, 1}, {1, 1, 0, 1}});
+    canvas.pushMask({{0, 0, 4, 1}, {0, 1, 1, 1}});
     Image tex(1, 1, kRed);
     canvas.drawTexture(tex, {0, 0, 1, 1}, {4, 0, 0, 1, 0, 0});
     EXPECT_EQ(target.at(0, 0), 0u);
@@ -175,6 +175,34 @@ TEST(Canvas, MasksCombineWithTheOuterMask)
     canvas.fillRect({0, 0, 4, 1}, {}, engine::packPixel(0, 255, 0, 255));
     EXPECT_EQ(target.at(0, 0), engine::packPixel(0, 255, 0, 255));
     EXPECT_EQ(target.at(2, 0), 0u);
+}
+
+TEST(Canvas, MasksCoverOnlyTheirBoundsAndSayWhatLiesBeyond)
+{
+    // Two masks smaller than the target, overlapping in part, each drawable or not beyond its bounds.
+    auto stripes = [](const engine::PixelRect& r, int phase) {
+        std::vector<std::uint8_t> coverage(std::size_t(r.width * r.height));
+        for (std::size_t i = 0; i < coverage.size(); ++i)
+            coverage[i] = (i + std::size_t(phase)) % 3 != 0;
+        return coverage;
+    };
+    const engine::PixelRect innerBounds{2, 1, 6, 3}, outerBounds{5, 2, 6, 4};
+    for (bool innerOutside : {false, true})
+        for (bool outerOutside : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "inner outside " << innerOutside << ", outer " << outerOutside);
+            const engine::CoverageMask outer{outerBounds, stripes(outerBounds, 1), outerOutside};
+            const engine::CoverageMask inner{innerBounds, stripes(innerBounds, 0), innerOutside};
+            Image target(12, 7);
+            Canvas canvas(target);
+            canvas.pushMask(outer);
+            canvas.pushMask(inner);
+            canvas.fillRect({0, 0, 12, 7}, {}, kRed);
+            Image tex(1, 1, kRed);
+            canvas.drawTexture(tex, {0, 0, 1, 1}, {12, 0, 0, 7, 0, 0});
+            for (int y = 0; y < 7; ++y)
+                for (int x = 0; x < 12; ++x)
+                    EXPECT_EQ(target.at(x, y), inner.covers(x, y) && outer.covers(x, y) ? kRed : 0u) << x << "," << y;
+        }
 }
 
 TEST(Canvas, PolygonFillUsesNonZeroWindingAndPixelCentres)
@@ -285,7 +313,7 @@ TEST(Canvas, FastPathsAgreeWithThePerPixelDefinition)
         Image fast(40, 40, engine::packPixel(30, 60, 90, 255)), slow = fast;
         Canvas canvas(fast);
         if (c.masked)
-            canvas.pushMask(stripes);
+            canvas.pushMask({{0, 0, 40, 40}, stripes});
         canvas.drawTexture(*c.texture, {1, 1, 11, 7}, t, c.tint, engine::Sampling::Nearest, c.opaqueHint);
         referenceDraw(slow, *c.texture, {1, 1, 11, 7}, t, c.tint, c.masked ? &stripes : nullptr);
         int differing = 0, drawn = 0;

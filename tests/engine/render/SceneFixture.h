@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 /// A small design resolution drawn one point per pixel, with fresh engine state per test.
@@ -45,10 +46,18 @@ protected:
     }
 
     engine::Scene* scene() const { return _scene.get(); }
+    /// The scene as the game draws it, in bands of rows on threads of their own; every picture is also
+    /// drawn whole on one thread and in three bands, which must give the same bytes.
     engine::Image render() const
     {
         engine::Image framebuffer(kWidth, kHeight);
         engine::renderScene(_scene.get(), framebuffer);
+        for (int bands : {1, 3}) {
+            engine::Image other(kWidth, kHeight);
+            engine::renderScene(_scene.get(), other, bands);
+            EXPECT_TRUE(std::equal(other.data(), other.data() + kWidth * kHeight, framebuffer.data()))
+                << "drawn in " << bands << " bands the frame differs";
+        }
         return framebuffer;
     }
 
