@@ -6,6 +6,7 @@
 #include "UserData.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/ProcessState.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr float kDispatchInterval = 0.1f;
 
-// Both jobs live as long as the process; the objects they run on are never given up.
+// Both jobs live as long as the process; the objects they run on end only when it is reset.
 void scheduleForever(engine::Scheduler* scheduler, engine::SchedulerCallback job, const void* target,
                      const char* key)
 {
@@ -28,8 +29,12 @@ void scheduleForever(engine::Scheduler* scheduler, engine::SchedulerCallback job
 
 ChannelMsgDispatcher* processDispatcher()
 {
-    static ChannelMsgDispatcher* const dispatcher = new ChannelMsgDispatcher();
-    return dispatcher;
+    static engine::ProcessSlot<ChannelMsgDispatcher> instanceSlot("ChannelMsgDispatcher");
+    return instanceSlot.get([] { return engine::adopt(new ChannelMsgDispatcher()); },
+                            [](ChannelMsgDispatcher& dispatcher) {
+                                if (engine::Director* director = engine::Director::existingInstance())
+                                    director->getScheduler()->unscheduleAllForTarget(&dispatcher);
+                            });
 }
 
 } // namespace

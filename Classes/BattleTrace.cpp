@@ -1,10 +1,14 @@
 #include "BattleTrace.h"
 
+#include "engine/base/ProcessState.h"
+
 #include <utility>
 
 namespace {
 
 BattleTrace::Listener* s_listener = nullptr;
+
+const engine::ProcessStatic restoreListener("BattleTrace", [] { s_listener = nullptr; });
 
 } // namespace
 

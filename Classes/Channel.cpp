@@ -1,9 +1,22 @@
 #include "Channel.h"
 
+#include "engine/base/ProcessState.h"
+
 #include <utility>
 
 std::list<std::unique_ptr<ChannelData>> Channel::msgList;
 std::mutex Channel::lock;
+
+namespace {
+
+// Messages are dropped outside the lock, as a sender may be waiting on it.
+const engine::ProcessStatic restoreQueue("Channel", [] {
+    std::list<std::unique_ptr<ChannelData>> dropped;
+    std::lock_guard guard(Channel::lock);
+    dropped.swap(Channel::msgList);
+});
+
+} // namespace
 
 void Channel::send(ChannelDataType type, std::intptr_t value)
 {
@@ -26,13 +39,4 @@ std::unique_ptr<ChannelData> Channel::recv()
     std::unique_ptr<ChannelData> message = std::move(msgList.front());
     msgList.pop_front();
     return message;
-}
-
-void Channel::clear()
-{
-    std::list<std::unique_ptr<ChannelData>> dropped;
-    {
-        std::lock_guard guard(lock);
-        dropped.swap(msgList);
-    }
 }

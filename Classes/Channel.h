@@ -22,9 +22,6 @@ public:
     /// now (never blocks; the message waits for the next tick).
     static std::unique_ptr<ChannelData> recv();
 
-    /// Drops every waiting message (tests, shutdown).
-    static void clear();
-
     static std::list<std::unique_ptr<ChannelData>> msgList;
     static std::mutex lock;
 };

@@ -1,6 +1,7 @@
 #include "Common.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/ProcessState.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +21,9 @@ std::optional<std::minstd_rand0>& generatorSlot()
     static std::optional<std::minstd_rand0> generator;
     return generator;
 }
+
+// The next battle after a reset draws a fresh seed unless it is given one.
+const engine::ProcessStatic restoreGenerator("random generator", [] { generatorSlot().reset(); });
 
 std::minstd_rand0& generator()
 {

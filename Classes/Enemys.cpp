@@ -20,6 +20,8 @@
 #include "EnemySupply.h"
 #include "EnemyTransport.h"
 
+#include "engine/base/ProcessState.h"
+
 #include <utility>
 
 namespace {
@@ -29,6 +31,8 @@ Enemys::Factory& replacement()
     static Enemys::Factory factory;
     return factory;
 }
+
+const engine::ProcessStatic restoreFactory("Enemys factory", [] { replacement() = nullptr; });
 
 } // namespace
 

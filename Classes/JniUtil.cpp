@@ -4,6 +4,7 @@
 #include "HostBridge.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 
 #include <atomic>
 #include <utility>
@@ -32,6 +33,8 @@ public:
 
 LoggingHostBridge loggingBridge;
 std::atomic<HostBridge*> installedBridge{nullptr};
+
+const engine::ProcessStatic restoreBridge("host bridge", [] { installedBridge.store(nullptr); });
 
 void call(std::string method, std::string signature, std::vector<std::int64_t> args, std::string tag)
 {

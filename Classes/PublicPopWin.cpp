@@ -19,6 +19,7 @@
 #include "UIGlobal.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -27,6 +28,8 @@
 engine::Vector<PopBase*> PublicPopWin::openWins;
 
 namespace {
+
+const engine::ProcessStatic restoreOpenWins("PublicPopWin::openWins", [] { PublicPopWin::openWins.clear(); });
 
 engine::Node* runningScene()
 {

@@ -3,6 +3,7 @@
 #include "Common.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/ProcessState.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -88,20 +89,15 @@ bool isEffect(int type)
 
 SoundMgr* SoundMgr::getInstance()
 {
-    if (!g_pSoundShareMgr) {
-        g_pSoundShareMgr = new SoundMgr();
-        g_pSoundShareMgr->init();
-    }
+    static engine::ProcessSlot<SoundMgr> instanceSlot("SoundMgr");
+    g_pSoundShareMgr = instanceSlot.get(
+        [] {
+            engine::RefPtr<SoundMgr> manager = engine::adopt(new SoundMgr());
+            manager->init();
+            return manager;
+        },
+        [](SoundMgr&) { g_pSoundShareMgr = nullptr; });
     return g_pSoundShareMgr;
-}
-
-void SoundMgr::destroyInstance()
-{
-    if (!g_pSoundShareMgr)
-        return;
-    SoundMgr* manager = g_pSoundShareMgr;
-    g_pSoundShareMgr = nullptr;
-    manager->release();
 }
 
 SoundMgr::~SoundMgr()

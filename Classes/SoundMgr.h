@@ -55,8 +55,6 @@ public:
     static constexpr float kDeathSoundGuard = 3.0f;
 
     static SoundMgr* getInstance();
-    /// Drops the manager with its switches and guards (tests).
-    static void destroyInstance();
 
     /// The file of an effect (1 .. 30) or a fixed music track (31, 33 .. 35); "" for anything else.
     static std::string fileOf(int type);

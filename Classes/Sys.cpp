@@ -1,5 +1,6 @@
 #include "Sys.h"
 
+#include "engine/base/ProcessState.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-Sys* g_instance = nullptr;
+engine::ProcessSlot<Sys> instanceSlot("Sys");
 
 template <class T>
 T* recordAt(const engine::Vector<T*>& table, int id)
@@ -28,21 +29,12 @@ void fillTable(engine::Vector<T*>& table, int count)
 
 Sys* Sys::getInstance()
 {
-    if (!g_instance) {
-        // Published only once every table has loaded, so a failed load leaves no half-filled singleton.
+    // Published only once every table has loaded, so a failed load leaves no half-filled singleton.
+    return instanceSlot.get([] {
         engine::RefPtr<Sys> sys = engine::adopt(new Sys());
         sys->load();
-        g_instance = sys.get();
-        g_instance->retain();
-    }
-    return g_instance;
-}
-
-void Sys::resetInstance()
-{
-    if (g_instance)
-        g_instance->release();
-    g_instance = nullptr;
+        return sys;
+    });
 }
 
 void Sys::load()

@@ -20,8 +20,6 @@ public:
 
     /// The tables, loaded from the package on first use (a missing file is a fatal data error).
     static Sys* getInstance();
-    /// Drops the tables so the next getInstance reloads them (tests).
-    static void resetInstance();
 
     /// Reads "data/map_<id>.dat" afresh; null when the file is missing or shorter than its cell table.
     /// Autoreleased.

@@ -4,6 +4,7 @@
 #include "PublicPopWin.h"
 #include "UserData.h"
 
+#include "engine/base/ProcessState.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -46,13 +47,15 @@ void UIGlobal::onPressReturn()
     }
 }
 
-void UIGlobal::reset()
-{
-    PublicPopWin::clearOpenWins();
-    mainView = nullptr;
-    boardView = nullptr;
-    strengthenView = nullptr;
-    againGame = false;
-    versionName.clear();
-    lastPressReturnTime = 0;
-}
+namespace {
+
+const engine::ProcessStatic restoreFields("UIGlobal", [] {
+    UIGlobal::mainView = nullptr;
+    UIGlobal::boardView = nullptr;
+    UIGlobal::strengthenView = nullptr;
+    UIGlobal::againGame = false;
+    UIGlobal::versionName.clear();
+    UIGlobal::lastPressReturnTime = 0;
+});
+
+} // namespace

@@ -35,7 +35,4 @@ public:
     static void onPressReturn();
     /// True at most once per clock second: whether a back-key press is handled at all.
     static bool takeBackPress();
-
-    /// Back to a fresh process's state (no screens, no windows).
-    static void reset();
 };

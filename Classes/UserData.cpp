@@ -6,6 +6,7 @@
 #include "Sys.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
 
@@ -35,11 +36,7 @@ constexpr int kMaxFortLimitLevel = 76;
 constexpr int kFortLimitAbility = 5;
 constexpr int kHeatFort = 2;
 
-std::unique_ptr<UserData>& instanceSlot()
-{
-    static std::unique_ptr<UserData> instance;
-    return instance;
-}
+engine::ProcessSlot<UserData> instanceSlot("UserData");
 
 int stagesOfScene(int scene) { return scene == 1 ? 2 : scene == 2 ? 6 : 8; }
 
@@ -97,16 +94,13 @@ std::optional<int> unlockStar(int id, bool isGun)
 
 UserData* UserData::getInstance()
 {
-    auto& instance = instanceSlot();
-    if (!instance) {
+    return instanceSlot.get([] {
         Sys::getInstance();
-        instance.reset(new UserData());
-        instance->loadData();
-    }
-    return instance.get();
+        std::unique_ptr<UserData> profile(new UserData());
+        profile->loadData();
+        return profile;
+    });
 }
-
-void UserData::destroyInstance() { instanceSlot().reset(); }
 
 UserData::UserData() { resetToDefaults(); }
 

@@ -15,8 +15,6 @@ public:
 
     /// Created on first use: defaults, then loadData().
     static UserData* getInstance();
-    /// Forgets the singleton so the next getInstance() loads again (tests, tools).
-    static void destroyInstance();
 
     /// Reads "user.xml" (writing the defaults first when it is missing). A file that cannot be read is
     /// moved aside to "user.xml.damaged-<n>" before anything is written over it.

@@ -3,6 +3,7 @@
 // inside its framebuffer whatever the glyph numbers said.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/content/BitmapFont.h"
@@ -50,7 +51,6 @@ void writePackage()
         if (!page.saveToPNG((packageRoot() / name).string()))
             std::abort();
     }
-    engine::FileUtils::getInstance()->setPackageRoot(packageRoot().string() + "/");
 }
 
 /// Digits, letters, a kerning pair, a line break, characters of several UTF-8 lengths, and the
@@ -89,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::ofstream(packageRoot() / "f.fnt", std::ios::binary | std::ios::trunc) << text;
+    engine::FileUtils::getInstance()->setPackageRoot(packageRoot().string() + "/");
     std::size_t before = engine::Ref::liveCount();
     {
         engine::RefPtr<engine::LabelBMFont> label(engine::LabelBMFont::create(labelText(text), "f.fnt"));
@@ -103,10 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             drawLabel(label.get(), text);
         }
         label = nullptr;
-        engine::BitmapFont::purgeCache();
-        engine::TextureCache::resetInstance();
-        engine::MissingAssets::clear();
-        engine::AutoreleasePool::getInstance().clear();
+        engine::resetProcess();
     }
     if (engine::Ref::liveCount() != before)
         std::abort();

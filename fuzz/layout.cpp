@@ -2,6 +2,7 @@
 // timeline plays and whose widgets take a touch, and everything it built goes away with the tree.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -42,7 +43,6 @@ void writePackage()
     };
     for (const auto& [name, text] : files)
         std::ofstream(root / name) << text;
-    engine::FileUtils::getInstance()->setPackageRoot(root.string() + "/");
 }
 
 void exercise(engine::ui::SceneFile scene)
@@ -75,14 +75,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view text(reinterpret_cast<const char*>(data), size);
+    engine::FileUtils::getInstance()->setPackageRoot(packageRoot().string() + "/");
     std::size_t before = engine::Ref::liveCount();
     {
         if (engine::ui::SceneFile scene = engine::ui::LayoutReader::sceneFromText(text, "fuzz"))
             exercise(scene);
         engine::RefPtr<engine::ui::Widget> widget = engine::ui::LayoutReader::widgetFromText(text, "fuzz");
         widget = nullptr;
-        engine::Director::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
+        engine::resetProcess();
     }
     if (engine::Ref::liveCount() != before)
         std::abort();

@@ -7,6 +7,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -54,7 +55,8 @@ void copyTables(const fs::path& from, const fs::path& to)
     }
 }
 
-void setUp()
+/// The scratch package with the shipped tables, made once.
+void makeScratch()
 {
     std::error_code ec;
     const fs::path built = fs::canonical("/proc/self/exe", ec).parent_path().parent_path() / "package" / "data";
@@ -65,9 +67,14 @@ void setUp()
     std::atexit([] { fs::remove_all(scratchRoot()); });
     copyTables(built, scratchRoot() / "package" / "data");
     fs::create_directories(writableDir());
+}
+
+/// A fresh process on the scratch package, as the game starts.
+void startProcess()
+{
+    engine::resetProcess();
     engine::FileUtils::getInstance()->setPackageRoot((scratchRoot() / "package").string() + "/");
     engine::FileUtils::getInstance()->setWritablePath(writableDir().string());
-    Sys::getInstance();
 }
 
 std::string readFile(const fs::path& path)
@@ -102,7 +109,7 @@ long long readEverything(UserData& user)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     engine::setLogSink([](std::string_view) {});
-    setUp();
+    makeScratch();
     return 0;
 }
 
@@ -113,9 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directories(writableDir());
     const fs::path file = writableDir() / UserData::kFileName;
     std::ofstream(file, std::ios::binary) << input;
+    startProcess();
     const std::size_t before = engine::Ref::liveCount();
     {
-        UserData::destroyInstance();
         UserData* user = UserData::getInstance();
         (void)readEverything(*user);
         // A damaged file is kept as it was, and a fresh one written in its place.
@@ -126,13 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!user->saveData())
             std::abort();
         const engine::ValueMap saved = user->toValueMap();
-        UserData::destroyInstance();
+        startProcess();
         UserData* again = UserData::getInstance();
         if (again->toValueMap() != saved || fs::exists(aside) != damaged || fs::exists(file.string() + ".damaged-2"))
             std::abort();
-        UserData::destroyInstance();
-        engine::Director::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
+        engine::resetProcess();
     }
     if (engine::Ref::liveCount() != before)
         std::abort();

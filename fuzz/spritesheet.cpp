@@ -3,6 +3,7 @@
 // the framebuffer and the texture whatever the numbers said (outside, negative, NaN, huge).
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/content/Sprite.h"
@@ -106,9 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (drawn < kFramesDrawn)
                 drawFrame(frame, int(size) + drawn++);
         }
-        engine::SpriteFrameCache::resetInstance();
-        engine::MissingAssets::clear();
-        engine::AutoreleasePool::getInstance().clear();
+        engine::resetProcess();
     }
     if (engine::Ref::liveCount() != before)
         std::abort();

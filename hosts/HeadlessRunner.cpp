@@ -1,11 +1,11 @@
 #include "HeadlessRunner.h"
 
-#include "ProcessState.h"
 #include "SceneInfo.h"
 #include "Session.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/ProcessState.h"
 #include "engine/base/Ref.h"
 #include "engine/content/TextureCache.h"
 #include "engine/platform/Application.h"
@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace host {
 
@@ -95,8 +96,7 @@ int runHeadless(const driver::RunOptions& options, const std::string& programPat
         if (!app || !app->applicationDidFinishLaunching()) {
             err << "ironhold: the game did not start\n";
             app.reset();
-            sim::resetProcessState();
-            engine::Clock::reset();
+            engine::resetProcess();
             return 1;
         }
         engine::Director* director = engine::Director::getInstance();
@@ -130,11 +130,11 @@ int runHeadless(const driver::RunOptions& options, const std::string& programPat
         // The game saves the profile as it goes away.
         app.reset();
     }
-    sim::resetProcessState();
-    engine::Clock::reset();
-    // The launch's message dispatcher and the guide live as long as the process, so they are counted.
+    // What the package lacked is reported after the reset, which forgets it along with everything else.
+    const std::vector<engine::MissingAssets::Entry> missing = engine::MissingAssets::entries();
+    engine::resetProcess();
     out << "ironhold: live refs " << engine::Ref::liveCount() - liveBefore << " after the run\n";
-    out << engine::MissingAssets::report() << "\n";
+    out << engine::MissingAssets::report(missing) << "\n";
     return exitCode;
 }
 

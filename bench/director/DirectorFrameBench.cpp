@@ -1,5 +1,6 @@
 // One director frame of a busy scene: every node turns for ever, paces back and forth and has a timer.
 #include "engine/actions/Actions.h"
+#include "engine/base/ProcessState.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -11,7 +12,7 @@ using namespace engine;
 
 void busyScene(int nodes, long& timerRuns)
 {
-    Director::resetInstance();
+    engine::resetProcess();
     Director* director = Director::getInstance();
     Scene* scene = Scene::create();
     for (int i = 0; i < nodes; ++i) {
@@ -37,7 +38,7 @@ void BM_DirectorFrame(benchmark::State& state)
         director->tick(1.0f / 60);
     state.counters["timer_runs_per_frame"] =
         benchmark::Counter(static_cast<double>(timerRuns) / static_cast<double>(state.iterations()));
-    Director::resetInstance();
+    engine::resetProcess();
 }
 
 BENCHMARK(BM_DirectorFrame)->Arg(5000)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MissingAssets.h"
 
@@ -20,17 +21,8 @@ AudioEngine::AudioEngine() : _backend(std::make_unique<RecordingAudioBackend>())
 
 AudioEngine* AudioEngine::getInstance()
 {
-    static AudioEngine instance;
-    return &instance;
-}
-
-void AudioEngine::reset()
-{
-    AudioEngine* engine = getInstance();
-    engine->_backend = std::make_unique<RecordingAudioBackend>();
-    engine->_musicVolume = 1.0f;
-    engine->_effectsVolume = 1.0f;
-    engine->_nextEffectId = 1;
+    static ProcessSlot<AudioEngine> instanceSlot("AudioEngine");
+    return instanceSlot.get([] { return std::unique_ptr<AudioEngine>(new AudioEngine()); });
 }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend)

@@ -14,8 +14,6 @@ class RecordingAudioBackend;
 class AudioEngine {
 public:
     static AudioEngine* getInstance();
-    /// Back to a fresh recording backend, full volumes and effect ids from 1 (tests, headless runs).
-    static void reset();
 
     /// Takes over the backend; null means a recording backend.
     void setBackend(std::unique_ptr<AudioBackend> backend);

@@ -1,30 +1,20 @@
 #include "engine/content/AnimationCache.h"
 
+#include "engine/base/ProcessState.h"
+
 #include <memory>
 
 namespace engine {
 
 namespace {
 
-std::unique_ptr<AnimationCache>& instanceSlot()
-{
-    static std::unique_ptr<AnimationCache> instance;
-    return instance;
-}
+ProcessSlot<AnimationCache> instanceSlot("AnimationCache");
 
 } // namespace
 
 AnimationCache* AnimationCache::getInstance()
 {
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot = std::make_unique<AnimationCache>();
-    return slot.get();
-}
-
-void AnimationCache::resetInstance()
-{
-    instanceSlot().reset();
+    return instanceSlot.get([] { return std::make_unique<AnimationCache>(); });
 }
 
 void AnimationCache::addAnimation(Animation* animation, std::string_view name)

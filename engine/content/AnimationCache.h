@@ -12,8 +12,6 @@ namespace engine {
 class AnimationCache {
 public:
     static AnimationCache* getInstance();
-    /// Forgets every animation (tests).
-    static void resetInstance();
 
     void addAnimation(Animation* animation, std::string_view name);
     /// Null when there is none under the name.

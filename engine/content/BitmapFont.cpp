@@ -1,6 +1,7 @@
 #include "engine/content/BitmapFont.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/content/TextureCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MissingAssets.h"
@@ -19,6 +20,8 @@ std::map<std::string, RefPtr<BitmapFont>, std::less<>>& fontCache()
     static std::map<std::string, RefPtr<BitmapFont>, std::less<>> cache;
     return cache;
 }
+
+const ProcessStatic fontCacheRestore("BitmapFont cache", [] { fontCache().clear(); });
 
 /// The key=value pairs of one line; values may be quoted.
 std::map<std::string, std::string, std::less<>> readPairs(std::string_view line)
@@ -91,11 +94,6 @@ BitmapFont* BitmapFont::getOrLoad(std::string_view fntFile)
     if (font)
         fontCache().emplace(key, font);
     return font;
-}
-
-void BitmapFont::purgeCache()
-{
-    fontCache().clear();
 }
 
 BitmapFont* BitmapFont::createWithText(std::string_view text, std::string_view fntFile)

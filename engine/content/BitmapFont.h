@@ -27,8 +27,6 @@ public:
     /// The font loaded once per file name; null when the file or a page image is missing (recorded as a
     /// missing "font" or "image") or the file is not a font.
     static BitmapFont* getOrLoad(std::string_view fntFile);
-    /// Forgets every loaded font (tests).
-    static void purgeCache();
     /// Reads the text of a ".fnt" file; pages are looked up next to `fntFile`. Null on bad input.
     static BitmapFont* createWithText(std::string_view text, std::string_view fntFile);
 

@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionCreate.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MissingAssets.h"
 
@@ -43,9 +44,17 @@ std::vector<unsigned char> readFontBytes(std::string_view fontFile)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::shared_ptr<const LabelTTF::Font> loadFont(std::string_view fontFile)
+std::map<std::string, std::shared_ptr<const LabelTTF::Font>, std::less<>>& fontCache()
 {
     static std::map<std::string, std::shared_ptr<const LabelTTF::Font>, std::less<>> fonts;
+    return fonts;
+}
+
+const ProcessStatic fontCacheRestore("TrueType font cache", [] { fontCache().clear(); });
+
+std::shared_ptr<const LabelTTF::Font> loadFont(std::string_view fontFile)
+{
+    auto& fonts = fontCache();
     if (auto it = fonts.find(fontFile); it != fonts.end())
         return it->second;
     auto font = std::make_shared<LabelTTF::Font>();

@@ -1,6 +1,7 @@
 #include "engine/content/SpriteFrameCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/content/TextureCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MissingAssets.h"
@@ -14,11 +15,7 @@ namespace engine {
 
 namespace {
 
-std::unique_ptr<SpriteFrameCache>& instanceSlot()
-{
-    static std::unique_ptr<SpriteFrameCache> instance;
-    return instance;
-}
+ProcessSlot<SpriteFrameCache> instanceSlot("SpriteFrameCache");
 
 /// Pulls exactly `count` numbers out of forms like "{{1,2},{3,4}}" or "{5,6}".
 bool readNumbers(const Value& value, float* out, int count)
@@ -141,15 +138,7 @@ std::string textureNameFor(std::string_view plist, const ValueMap& sheet)
 
 SpriteFrameCache* SpriteFrameCache::getInstance()
 {
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot = std::make_unique<SpriteFrameCache>();
-    return slot.get();
-}
-
-void SpriteFrameCache::resetInstance()
-{
-    instanceSlot().reset();
+    return instanceSlot.get([] { return std::make_unique<SpriteFrameCache>(); });
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist)

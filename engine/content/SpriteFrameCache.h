@@ -15,8 +15,6 @@ namespace engine {
 class SpriteFrameCache {
 public:
     static SpriteFrameCache* getInstance();
-    /// Forgets every frame and loaded sheet (tests).
-    static void resetInstance();
 
     /// Loads the frames of a sheet; the texture is the metadata's file name next to the plist, or the
     /// plist's own name with ".png". A missing sheet is recorded as missing "sheet"; false when nothing

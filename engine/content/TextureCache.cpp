@@ -1,6 +1,7 @@
 #include "engine/content/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MissingAssets.h"
 #include "engine/scene/Director.h"
@@ -19,11 +20,7 @@ struct TextureCache::Job {
 
 namespace {
 
-std::unique_ptr<TextureCache>& instanceSlot()
-{
-    static std::unique_ptr<TextureCache> instance;
-    return instance;
-}
+ProcessSlot<TextureCache> instanceSlot("TextureCache");
 
 Image decodeFile(const std::string& path)
 {
@@ -56,15 +53,7 @@ void reportMissing(std::string_view filename)
 
 TextureCache* TextureCache::getInstance()
 {
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot = std::make_unique<TextureCache>();
-    return slot.get();
-}
-
-void TextureCache::resetInstance()
-{
-    instanceSlot().reset();
+    return instanceSlot.get([] { return std::make_unique<TextureCache>(); });
 }
 
 TextureCache::TextureCache() = default;

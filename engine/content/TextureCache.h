@@ -25,8 +25,6 @@ class Scheduler;
 class TextureCache {
 public:
     static TextureCache* getInstance();
-    /// Drops every texture and pending load (tests).
-    static void resetInstance();
 
     TextureCache();
     ~TextureCache();

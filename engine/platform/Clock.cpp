@@ -1,5 +1,7 @@
 #include "engine/platform/Clock.h"
 
+#include "engine/base/ProcessState.h"
+
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -11,6 +13,11 @@ namespace {
 
 std::mutex clockMutex;
 std::optional<double> fixedTime;
+
+const ProcessStatic fixedTimeRestore("Clock", [] {
+    std::lock_guard lock(clockMutex);
+    fixedTime.reset();
+});
 
 double systemNow()
 {
@@ -39,12 +46,6 @@ void Clock::advance(double seconds)
     std::lock_guard lock(clockMutex);
     if (fixedTime)
         *fixedTime += seconds;
-}
-
-void Clock::reset()
-{
-    std::lock_guard lock(clockMutex);
-    fixedTime.reset();
 }
 
 bool Clock::isFixed()

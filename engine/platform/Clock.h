@@ -17,8 +17,6 @@ public:
     static void setFixed(double seconds);
     /// Moves a fixed clock forward; ignored while the system clock is in use.
     static void advance(double seconds);
-    /// Back to the system clock.
-    static void reset();
     static bool isFixed();
 };
 

@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/platform/Plist.h"
 
 #include <fcntl.h>
@@ -81,11 +82,9 @@ void FileSyncCalls::syncDirectory(const std::string& dir)
 
 FileUtils* FileUtils::getInstance()
 {
-    static FileUtils instance;
-    return &instance;
+    static ProcessSlot<FileUtils> instanceSlot("FileUtils");
+    return instanceSlot.get([] { return std::make_unique<FileUtils>(); });
 }
-
-void FileUtils::resetInstance() { *getInstance() = FileUtils(); }
 
 namespace {
 

@@ -29,8 +29,6 @@ public:
 class FileUtils {
 public:
     static FileUtils* getInstance();
-    /// Forgets the package root, search paths and writable directory (tests).
-    static void resetInstance();
 
     void setPackageRoot(std::string root);
     const std::string& getPackageRoot() const { return _packageRoot; }

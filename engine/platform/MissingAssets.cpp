@@ -1,5 +1,7 @@
 #include "engine/platform/MissingAssets.h"
 
+#include "engine/base/ProcessState.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -9,6 +11,11 @@ namespace {
 
 std::mutex recordMutex;
 std::vector<MissingAssets::Entry> recorded;
+
+const ProcessStatic recordRestore("MissingAssets", [] {
+    std::lock_guard lock(recordMutex);
+    recorded.clear();
+});
 
 } // namespace
 
@@ -28,15 +35,10 @@ std::vector<MissingAssets::Entry> MissingAssets::entries()
     return recorded;
 }
 
-void MissingAssets::clear()
-{
-    std::lock_guard lock(recordMutex);
-    recorded.clear();
-}
+std::string MissingAssets::report() { return report(entries()); }
 
-std::string MissingAssets::report()
+std::string MissingAssets::report(const std::vector<Entry>& all)
 {
-    std::vector<Entry> all = entries();
     if (all.empty())
         return "missing assets: none";
     std::string out = "missing assets: " + std::to_string(all.size());

@@ -20,9 +20,10 @@ public:
     static bool record(std::string_view kind, std::string_view name);
     /// In the order they were first seen.
     static std::vector<Entry> entries();
-    static void clear();
     /// "missing assets: none", or a count line followed by one "  <kind> <name>" line per entry.
     static std::string report();
+    /// The same for entries taken earlier (a run reports them after it has reset the process).
+    static std::string report(const std::vector<Entry>& entries);
 };
 
 } // namespace engine

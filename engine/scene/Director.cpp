@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
@@ -14,11 +15,7 @@
 namespace engine {
 
 namespace {
-std::unique_ptr<Director>& instanceSlot()
-{
-    static std::unique_ptr<Director> instance;
-    return instance;
-}
+ProcessSlot<Director> instanceSlot("Director");
 
 // A scene that stops running for good: it hears it is leaving, then loses its timers and actions.
 void endScene(Scene& scene)
@@ -31,27 +28,17 @@ void endScene(Scene& scene)
 
 Director* Director::getInstance()
 {
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot.reset(new Director());
-    return slot.get();
+    // Scenes end while the director is still reachable: their exits may ask it for timers and actions.
+    return instanceSlot.get([] { return std::unique_ptr<Director>(new Director()); },
+                            [](Director& director) {
+                                director.shutdown();
+                                AutoreleasePool::getInstance().clear();
+                            });
 }
 
 Director* Director::existingInstance()
 {
-    return instanceSlot().get();
-}
-
-void Director::resetInstance()
-{
-    auto& slot = instanceSlot();
-    if (!slot)
-        return;
-    slot->shutdown();
-    AutoreleasePool::getInstance().clear();
-    // Out of the slot first, so objects released while it is destroyed do not reach back into it.
-    std::unique_ptr<Director> old = std::move(slot);
-    old.reset();
+    return instanceSlot.existing();
 }
 
 Director::Director()

@@ -31,8 +31,6 @@ public:
     static Director* getInstance();
     /// The director if one exists, without making one (for destructors that run late).
     static Director* existingInstance();
-    /// Drops the director with its scenes, timers, actions and listeners (between tests).
-    static void resetInstance();
 
     /// One frame: a pending scene change, timers, actions, then the autorelease pool is drained.
     /// Does nothing while the frame loop is stopped.

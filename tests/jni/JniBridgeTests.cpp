@@ -47,15 +47,11 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(vm, nullptr);
-        Channel::clear();
+        resetGameProcess();
         takeCalls();
     }
 
-    void TearDown() override
-    {
-        JniUtil::setHostBridge(nullptr);
-        Channel::clear();
-    }
+    void TearDown() override { resetGameProcess(); }
 
     static jclass bridgeClass()
     {
@@ -207,10 +203,6 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
         profile_test::writeGameData(root / "package");
-        engine::Director::resetInstance();
-        engine::FileUtils::resetInstance();
-        Sys::resetInstance();
-        UserData::destroyInstance();
         nativeClass = env->FindClass(kGameNativeClassPath);
         ASSERT_NE(nativeClass, nullptr);
         ASSERT_TRUE(registerGameNatives(env, nativeClass));
@@ -220,11 +212,7 @@ protected:
     {
         callStatic("nativeStop", "()V");
         env->DeleteLocalRef(nativeClass);
-        UserData::destroyInstance();
-        Sys::resetInstance();
-        engine::Director::resetInstance();
-        engine::FileUtils::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
+        resetGameProcess();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
         JvmTest::TearDown();

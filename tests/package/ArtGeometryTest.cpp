@@ -2,6 +2,7 @@
 // the picture, not beside it.
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/ProcessState.h"
 #include "engine/content/SpriteFrameCache.h"
 #include "engine/content/TextureCache.h"
 #include "engine/platform/FileUtils.h"
@@ -18,20 +19,12 @@ class ArtGeometry : public testing::Test {
 protected:
     void SetUp() override
     {
-        reset();
+        engine::resetProcess();
         engine::FileUtils::getInstance()->setPackageRoot(std::string(IRONHOLD_PACKAGE_DIR) + "/");
         for (const char* sheet : {"res/towers1.plist", "res/enemys1.plist", "res/enemy_1.plist", "res/enemy_12.plist"})
             ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) << sheet;
     }
-    void TearDown() override { reset(); }
-    static void reset()
-    {
-        engine::SpriteFrameCache::resetInstance();
-        engine::TextureCache::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        engine::MissingAssets::clear();
-        engine::FileUtils::resetInstance();
-    }
+    void TearDown() override { engine::resetProcess(); }
 
     /// Size of a frame, or of an image file when the name has a folder.
     static engine::Size sizeOf(const std::string& name)

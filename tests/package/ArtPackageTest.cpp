@@ -2,6 +2,7 @@
 // engine can load each one.
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/ProcessState.h"
 #include "engine/content/BitmapFont.h"
 #include "engine/content/SpriteFrameCache.h"
 #include "engine/content/TextureCache.h"
@@ -54,7 +55,7 @@ class ArtPackage : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetEngine();
+        engine::resetProcess();
         auto* files = engine::FileUtils::getInstance();
         files->setPackageRoot(std::string(IRONHOLD_PACKAGE_DIR) + "/");
         // The game looks for files under UI/ too.
@@ -62,17 +63,8 @@ protected:
         entries = readAssetList();
         ASSERT_GT(entries.size(), 0u) << "assets.txt is empty or missing";
     }
-    void TearDown() override { resetEngine(); }
+    void TearDown() override { engine::resetProcess(); }
 
-    static void resetEngine()
-    {
-        engine::BitmapFont::purgeCache();
-        engine::SpriteFrameCache::resetInstance();
-        engine::TextureCache::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        engine::MissingAssets::clear();
-        engine::FileUtils::resetInstance();
-    }
 
     std::vector<const Entry*> ofKind(const std::string& kind) const
     {

@@ -2,6 +2,7 @@
 // the game needs, and each turning barrel's pivot lands on its own picture and on its base.
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/ProcessState.h"
 #include "engine/base/Value.h"
 #include "engine/content/SpriteFrameCache.h"
 #include "engine/content/TextureCache.h"
@@ -22,7 +23,7 @@ class FortLayoutFile : public testing::Test {
 protected:
     void SetUp() override
     {
-        reset();
+        engine::resetProcess();
         engine::FileUtils::getInstance()->setPackageRoot(std::string(IRONHOLD_PACKAGE_DIR) + "/");
         ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/towers1.plist"));
         entries = engine::valueAt(engine::FileUtils::getInstance()->getValueMapFromFile("res/fort_pos.plist"), "fort")
@@ -30,15 +31,7 @@ protected:
         // The game finds a type by its place in the array, so every type needs its place.
         ASSERT_EQ(entries.size(), std::size_t(kFortTypes)) << "res/fort_pos.plist";
     }
-    void TearDown() override { reset(); }
-    static void reset()
-    {
-        engine::SpriteFrameCache::resetInstance();
-        engine::TextureCache::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        engine::MissingAssets::clear();
-        engine::FileUtils::resetInstance();
-    }
+    void TearDown() override { engine::resetProcess(); }
 
     static engine::Size frameSize(const std::string& name)
     {

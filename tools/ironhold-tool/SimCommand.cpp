@@ -28,9 +28,12 @@ std::string defaultPackageDir()
     return ec ? std::string("package") : (exe.parent_path().parent_path() / "package").string();
 }
 
-/// Prints the battle's line, or its error; the run's exit code.
+/// Prints the battle's line, or its error, and keeps what it missed for the closing report; the run's exit
+/// code.
 int report(const sim::BattleRun& run)
 {
+    for (const engine::MissingAssets::Entry& entry : run.missingAssets)
+        engine::MissingAssets::record(entry.kind, entry.name);
     if (!run.error.empty())
         std::fprintf(stderr, "sim: %s%s", run.error.c_str(), run.error.back() == '\n' ? "" : "\n");
     if (!run.result.stage.empty())
@@ -88,7 +91,6 @@ int run(const std::vector<std::string>& args)
         std::fprintf(stderr, "sim: %s\nusage: ironhold-tool %s\n", error.c_str(), kUsage);
         return 2;
     }
-    engine::MissingAssets::clear();
     // Absolute, so that nothing depends on where the package root is joined to a name.
     std::error_code ec;
     const std::string packageDir =

@@ -1,17 +1,6 @@
 #include "ProcessState.h"
 
-#include "SoundMgr.h"
-#include "Sys.h"
-#include "UIGlobal.h"
-#include "UserData.h"
-
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/content/AnimationCache.h"
 #include "engine/content/SpriteFrameCache.h"
-#include "engine/content/TextureCache.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/scene/Director.h"
 
 #include <string>
 
@@ -32,22 +21,6 @@ void loadBattleSheets()
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     for (const char* stem : kSheets)
         static_cast<void>(frames->addSpriteFramesWithFile(std::string(stem) + ".plist"));
-}
-
-void resetProcessState()
-{
-    engine::Director::resetInstance();
-    engine::AutoreleasePool::getInstance().clear();
-    UIGlobal::reset();
-    UserData::destroyInstance();
-    SoundMgr::destroyInstance();
-    Sys::resetInstance();
-    engine::SpriteFrameCache::resetInstance();
-    engine::AnimationCache::resetInstance();
-    engine::TextureCache::resetInstance();
-    engine::AudioEngine::reset();
-    engine::FileUtils::resetInstance();
-    engine::AutoreleasePool::getInstance().clear();
 }
 
 } // namespace sim

@@ -13,6 +13,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/ProcessState.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -68,20 +69,14 @@ private:
     fs::path _path;
 };
 
-/// Restores the listener and the process state however the run ends.
+/// Listens to one battle and, however the run ends, lets go of everything it loaded (the listener with
+/// it), so the next one starts as a fresh process would.
 class RunScope {
 public:
-    explicit RunScope(BattleTrace::Listener* listener) : _previous(BattleTrace::setListener(listener)) {}
-    ~RunScope()
-    {
-        BattleTrace::setListener(_previous);
-        resetProcessState();
-    }
+    explicit RunScope(BattleTrace::Listener* listener) { BattleTrace::setListener(listener); }
+    ~RunScope() { engine::resetProcess(); }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
-
-private:
-    BattleTrace::Listener* _previous;
 };
 
 BattleRun failure(int code, std::string error)
@@ -236,6 +231,34 @@ void book(const SimOptions& options, const TraceWriter& trace, long long steps, 
     }
 }
 
+/// The battle itself, inside the run's scope.
+BattleRun play(const SimOptions& options, const std::string& packageDir, const fs::path& tempDir,
+               const TraceWriter& trace)
+{
+    const std::string stage = stageName(options.scene, options.stage);
+    const int mapId = options.scene * 10 + options.stage;
+    BattleRun run;
+    setUpEngine(options, packageDir, tempDir / "user");
+    if (!options.map.empty())
+        if (std::string error = overlayMap(options.map, mapId, tempDir / "overlay"); !error.empty())
+            return failure(2, error);
+    const auto wallStart = std::chrono::steady_clock::now();
+    engine::Scene* scene = BoardView::scene(options.scene, options.stage, kDifficulty);
+    if (!scene)
+        return failure(1, "the battle of stage " + stage + " could not be built");
+    engine::Director* director = engine::Director::getInstance();
+    director->runWithScene(scene);
+    director->tick(0);
+    runCountdown(*director);
+    if (!MapBoard::getInstance())
+        return failure(1, "the battle of stage " + stage + " has no board");
+    const long long steps = fight(options, trace, run);
+    book(options, trace, steps, run.result);
+    run.result.wallMs =
+        roundTo(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count(), 3);
+    return run;
+}
+
 } // namespace
 
 BattleRun runBattle(const SimOptions& options, const std::string& packageDir)
@@ -269,24 +292,8 @@ BattleRun runBattle(const SimOptions& options, const std::string& packageDir)
     TraceWriter trace(traceFile.is_open() ? &traceFile : nullptr);
     {
         RunScope scope(&trace);
-        setUpEngine(options, packageDir, userDir);
-        if (!options.map.empty())
-            if (std::string error = overlayMap(options.map, mapId, temp.path() / "overlay"); !error.empty())
-                return failure(2, error);
-        const auto wallStart = std::chrono::steady_clock::now();
-        engine::Scene* scene = BoardView::scene(options.scene, options.stage, kDifficulty);
-        if (!scene)
-            return failure(1, "the battle of stage " + stage + " could not be built");
-        engine::Director* director = engine::Director::getInstance();
-        director->runWithScene(scene);
-        director->tick(0);
-        runCountdown(*director);
-        if (!MapBoard::getInstance())
-            return failure(1, "the battle of stage " + stage + " has no board");
-        const long long steps = fight(options, trace, run);
-        book(options, trace, steps, run.result);
-        run.result.wallMs = roundTo(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count(), 3);
+        run = play(options, packageDir, temp.path(), trace);
+        run.missingAssets = engine::MissingAssets::entries();
     }
     if (traceFile.is_open()) {
         traceFile.flush();

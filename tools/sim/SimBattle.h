@@ -2,6 +2,8 @@
 
 #include "SimOptions.h"
 
+#include "engine/platform/MissingAssets.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +37,8 @@ struct BattleRun {
     int exitCode = 0;
     std::string error;
     BattleResult result;
+    /// What the battle asked for and the package lacked; the process record is reset with the battle.
+    std::vector<engine::MissingAssets::Entry> missingAssets;
 };
 
 /// One headless battle of the stage in `options`, in a fresh process state that it leaves clean: a

@@ -1,6 +1,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -20,7 +21,7 @@ class ActionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Director::resetInstance();
+        engine::resetProcess();
         director = Director::getInstance();
         scene = Scene::create();
         director->runWithScene(scene);
@@ -28,7 +29,7 @@ protected:
         scene->addChild(node);
         director->tick(0); // the scene enters
     }
-    void TearDown() override { Director::resetInstance(); }
+    void TearDown() override { engine::resetProcess(); }
 
     void ticks(int count, float dt = 0.1f)
     {

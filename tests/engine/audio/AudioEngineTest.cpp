@@ -1,4 +1,5 @@
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/ProcessState.h"
 
 #include "../platform/TempDir.h"
 
@@ -27,19 +28,12 @@ protected:
         ASSERT_FALSE(root.path().empty()) << "no temporary folder";
         for (const char* name : {"music/mainbg.mp3", "music/sound/button.mp3", "music/sound/bomb.mp3"})
             root.write(name, "mp3");
-        engine::FileUtils::resetInstance();
+        engine::resetProcess();
         engine::FileUtils::getInstance()->setPackageRoot(root.path());
-        MissingAssets::clear();
-        AudioEngine::reset();
         audio = AudioEngine::getInstance();
     }
 
-    void TearDown() override
-    {
-        AudioEngine::reset();
-        MissingAssets::clear();
-        engine::FileUtils::resetInstance();
-    }
+    void TearDown() override { engine::resetProcess(); }
 
     const Calls& calls() { return audio->recording()->calls(); }
 
@@ -145,7 +139,7 @@ TEST_F(AudioEngineTest, TheRecordingKeepsOnlyRecentCallsAndOneShots)
     EXPECT_TRUE(audio->isEffectPlaying(lastShot));
 }
 
-TEST_F(AudioEngineTest, NewBackendStartsWithTheCurrentVolumesAndResetRestoresDefaults)
+TEST_F(AudioEngineTest, NewBackendStartsWithTheCurrentVolumesAndAResetProcessStartsFresh)
 {
     audio->setMusicVolume(0.5f);
     audio->setEffectsVolume(0.25f);
@@ -155,7 +149,9 @@ TEST_F(AudioEngineTest, NewBackendStartsWithTheCurrentVolumesAndResetRestoresDef
     audio->setBackend(nullptr);
     ASSERT_NE(audio->recording(), nullptr) << "null falls back to a recording backend";
 
-    AudioEngine::reset();
+    engine::resetProcess();
+    engine::FileUtils::getInstance()->setPackageRoot(root.path());
+    audio = AudioEngine::getInstance();
     EXPECT_FLOAT_EQ(audio->getMusicVolume(), 1.0f);
     EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 1.0f);
     EXPECT_TRUE(calls().empty());

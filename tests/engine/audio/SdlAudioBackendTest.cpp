@@ -1,4 +1,5 @@
 #include "engine/audio/SdlAudioBackend.h"
+#include "engine/base/ProcessState.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -21,10 +22,8 @@ protected:
     void SetUp() override
     {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::FileUtils::resetInstance();
+        engine::resetProcess();
         engine::FileUtils::getInstance()->setPackageRoot(IRONHOLD_TEST_DIR "/data");
-        engine::MissingAssets::clear();
-        AudioEngine::reset();
         audio = AudioEngine::getInstance();
         auto backend = engine::createSdlAudioBackend();
         if (!backend)
@@ -32,12 +31,7 @@ protected:
         audio->setBackend(std::move(backend));
     }
 
-    void TearDown() override
-    {
-        AudioEngine::reset();
-        engine::MissingAssets::clear();
-        engine::FileUtils::resetInstance();
-    }
+    void TearDown() override { engine::resetProcess(); }
 
     AudioEngine* audio = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "TestPackage.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/ProcessState.h"
 #include "engine/content/Animate.h"
 #include "engine/content/Animation.h"
 #include "engine/content/AnimationCache.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         TestPackage::SetUp();
-        Director::resetInstance();
+        engine::resetProcess();
         engine::Texture2D* texture = engine::Texture2D::create(coordinateImage(8, 2));
         for (int i = 0; i < 4; ++i)
             _frames.pushBack(SpriteFrame::create(texture, {float(2 * i), 0, 2, 2}));
@@ -38,8 +39,7 @@ protected:
         _sprite = nullptr;
         _scene = nullptr;
         _frames.clear();
-        Director::resetInstance();
-        engine::AnimationCache::resetInstance();
+        engine::resetProcess();
         TestPackage::TearDown();
     }
     /// Index of the frame the sprite shows.

@@ -59,7 +59,7 @@ TEST_F(DamagedInput, BitmapFontTextNeverBreaksTheLabel)
     int loaded = 0;
     engine::Image target(64, 32);
     for (const std::string& text : damagedCopies(good)) {
-        engine::BitmapFont::purgeCache();
+        restartProcess();
         writeFile("f/p.fnt", text);
         engine::LabelBMFont* label = engine::LabelBMFont::create("0110\n10", "f/p.fnt");
         engine::BitmapFont* font = engine::BitmapFont::getOrLoad("f/p.fnt");
@@ -77,7 +77,6 @@ TEST_F(DamagedInput, BitmapFontTextNeverBreaksTheLabel)
         }
     }
     EXPECT_GT(loaded, 0);
-    engine::BitmapFont::purgeCache();
 }
 
 TEST_F(DamagedInput, GlyphsReachingBeyondIntAreDropped)
@@ -96,12 +95,11 @@ TEST_F(DamagedInput, GlyphsReachingBeyondIntAreDropped)
     engine::Image target(32, 16);
     engine::Renderer renderer(target);
     renderer.render(label, {1, 0, 0, -1, 16, 8});
-    engine::BitmapFont::purgeCache();
 }
 
 TEST_F(DamagedInput, SheetPlistsNeverYieldFramesOutsideTheTexture)
 {
-    engine::Texture2D* texture = engine::Texture2D::create(coordinateImage(32, 32));
+    const engine::RefPtr<engine::Texture2D> texture = engine::Texture2D::create(coordinateImage(32, 32));
     const std::string good =
         "<plist><dict><key>frames</key><dict>"
         "<key>a.png</key><dict><key>frame</key><string>{{2,3},{10,6}}</string><key>offset</key><string>{1,-1}</string>"
@@ -112,7 +110,7 @@ TEST_F(DamagedInput, SheetPlistsNeverYieldFramesOutsideTheTexture)
     engine::LogCapture quiet;
     SpriteFrameCacheAudit audit;
     for (const std::string& text : damagedCopies(good)) {
-        engine::SpriteFrameCache::resetInstance();
+        restartProcess();
         engine::Value sheet = engine::parsePlist(text, nullptr);
         engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
         (void)cache->addSpriteFramesWithDictionary(sheet.asValueMap(), texture, "damaged.plist");

@@ -3,6 +3,7 @@
 #include "../platform/TempDir.h"
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/ProcessState.h"
 #include "engine/content/SpriteFrameCache.h"
 #include "engine/content/TextureCache.h"
 #include "engine/platform/FileUtils.h"
@@ -15,25 +16,22 @@
 #include <string>
 #include <string_view>
 
-/// A throw-away package folder made the engine's package root, with the content caches emptied
+/// A throw-away package folder made the engine's package root, in a process state that is fresh
 /// before and after each test.
 class TestPackage : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_FALSE(root().empty()) << "no temporary folder";
-        resetEngine();
-        engine::FileUtils::getInstance()->setPackageRoot(root());
+        restartProcess();
     }
-    void TearDown() override { resetEngine(); }
+    void TearDown() override { engine::resetProcess(); }
 
-    static void resetEngine()
+    /// Everything process-wide starts again, on the same package.
+    void restartProcess() const
     {
-        engine::SpriteFrameCache::resetInstance();
-        engine::TextureCache::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        engine::MissingAssets::clear();
-        engine::FileUtils::resetInstance();
+        engine::resetProcess();
+        engine::FileUtils::getInstance()->setPackageRoot(root());
     }
 
     void writeFile(std::string_view relative, std::string_view content) const { _dir.write(relative, content); }

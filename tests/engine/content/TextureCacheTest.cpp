@@ -1,6 +1,7 @@
 #include "TestPackage.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/content/TextureCache.h"
 #include "engine/scene/Director.h"
 
@@ -123,7 +124,6 @@ TEST_F(TextureCacheTest, SameFileAskedTwiceWhileDecodingIsOneTexture)
 TEST_F(TextureCacheTest, DirectorFramesDeliverAsyncLoads)
 {
     writeImage("a.png", coordinateImage(4, 4));
-    engine::Director::resetInstance();
     TextureCache::getInstance()->setWaitForDecodes(true);
     int calls = 0;
     TextureCache::getInstance()->addImageAsync("a.png", [&](engine::Texture2D* t) {
@@ -134,7 +134,6 @@ TEST_F(TextureCacheTest, DirectorFramesDeliverAsyncLoads)
     EXPECT_EQ(calls, 1);
     engine::Director::getInstance()->tick(0.1f);
     EXPECT_EQ(calls, 1);
-    engine::Director::resetInstance();
 }
 
 TEST_F(TextureCacheTest, ResetWithLoadsInFlightIsSafe)
@@ -143,7 +142,7 @@ TEST_F(TextureCacheTest, ResetWithLoadsInFlightIsSafe)
     int calls = 0;
     for (int i = 0; i < 4; ++i)
         TextureCache::getInstance()->addImageAsync("a.png", [&](engine::Texture2D*) { ++calls; });
-    TextureCache::resetInstance();
+    engine::resetProcess();
     EXPECT_EQ(calls, 0);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/events/EventDispatcher.h"
+#include "engine/base/ProcessState.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -18,14 +19,14 @@ class EventsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Director::resetInstance();
+        engine::resetProcess();
         director = Director::getInstance();
         dispatcher = director->getEventDispatcher();
         scene = Scene::create();
         director->runWithScene(scene);
         director->tick(0);
     }
-    void TearDown() override { Director::resetInstance(); }
+    void TearDown() override { engine::resetProcess(); }
 
     /// A node in the scene with a touch listener that records every call as "<name> <phase>".
     EventListenerTouchOneByOne* touchNode(Node* parent, const std::string& name, int z, bool claims, bool swallows,
@@ -319,7 +320,7 @@ TEST_F(EventsTest, ADisabledListenerIsSkipped)
 
 TEST(EventsQueryTest, ANodeHasATouchListenerWhileAnEnabledOneIsTiedToIt)
 {
-    Director::resetInstance();
+    engine::resetProcess();
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     RefPtr<Node> node(Node::create());
     RefPtr<Node> other(Node::create());
@@ -336,5 +337,5 @@ TEST(EventsQueryTest, ANodeHasATouchListenerWhileAnEnabledOneIsTiedToIt)
     touches->setEnabled(true);
     dispatcher->removeEventListener(touches);
     EXPECT_FALSE(dispatcher->hasTouchListener(node.get()));
-    Director::resetInstance();
+    engine::resetProcess();
 }

@@ -1,5 +1,7 @@
 #include "engine/platform/Clock.h"
 
+#include "engine/base/ProcessState.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,13 +19,13 @@ TEST(Clock, FixedTimeMovesOnlyWhenAdvanced)
     Clock::advance(0.5);
     EXPECT_EQ(Clock::nowSeconds(), 1700000001);
     EXPECT_DOUBLE_EQ(Clock::now(), 1700000001.25);
-    Clock::reset();
+    engine::resetProcess();
     EXPECT_FALSE(Clock::isFixed());
 }
 
 TEST(Clock, SystemTimeIsUsedUntilFixed)
 {
-    Clock::reset();
+    engine::resetProcess();
     auto system = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     EXPECT_NEAR(Clock::now(), system, 5.0);
     Clock::advance(1000.0);

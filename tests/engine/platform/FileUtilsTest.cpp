@@ -3,6 +3,7 @@
 #include "TempDir.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,11 @@ class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FileUtils::resetInstance();
+        engine::resetProcess();
         files = FileUtils::getInstance();
         files->setPackageRoot(package.path());
     }
-    void TearDown() override { FileUtils::resetInstance(); }
+    void TearDown() override { engine::resetProcess(); }
 
     /// Names of the files in a directory, to see that no temporary file was left behind.
     static std::vector<std::string> listing(const std::string& dir)
@@ -321,11 +322,12 @@ TEST_F(FileUtilsTest, WritablePathEndsInSlashAndIsCreated)
     EXPECT_EQ(files->getWritablePath(), dir + "/");
 }
 
-TEST_F(FileUtilsTest, ResetForgetsEverything)
+TEST_F(FileUtilsTest, AProcessResetForgetsEverything)
 {
     files->addSearchPath("UI/");
     files->setWritablePath(package.path() + "w");
-    FileUtils::resetInstance();
+    engine::resetProcess();
+    files = FileUtils::getInstance();
     EXPECT_EQ(files->getPackageRoot(), "");
     EXPECT_EQ(files->getSearchPaths(), std::vector<std::string>{""});
     EXPECT_EQ(files->getWritablePath(), "");

@@ -1,4 +1,5 @@
 #include "engine/platform/MissingAssets.h"
+#include "engine/base/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@ using engine::MissingAssets;
 
 class MissingAssetsTest : public ::testing::Test {
 protected:
-    void SetUp() override { MissingAssets::clear(); }
-    void TearDown() override { MissingAssets::clear(); }
+    void SetUp() override { engine::resetProcess(); }
+    void TearDown() override { engine::resetProcess(); }
 };
 
 TEST_F(MissingAssetsTest, EachAssetIsRecordedOnceInFirstSeenOrder)
@@ -31,7 +32,7 @@ TEST_F(MissingAssetsTest, EachAssetIsRecordedOnceInFirstSeenOrder)
                                        "  sound music/mainbg.mp3\n"
                                        "  image res/a.png\n"
                                        "  frame res/a.png");
-    MissingAssets::clear();
+    engine::resetProcess();
     EXPECT_TRUE(MissingAssets::entries().empty());
     EXPECT_TRUE(MissingAssets::record("sound", "music/mainbg.mp3")) << "cleared means forgotten";
 }

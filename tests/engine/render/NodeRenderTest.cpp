@@ -64,12 +64,6 @@ protected:
         ASSERT_FALSE(_dir.path().empty()) << "no temporary folder";
         engine::FileUtils::getInstance()->setPackageRoot(_dir.path());
     }
-    void TearDown() override
-    {
-        engine::BitmapFont::purgeCache();
-        SceneFixture::TearDown();
-        engine::FileUtils::resetInstance();
-    }
     void save(const std::string& name, const Image& image) const
     {
         std::filesystem::create_directories(std::filesystem::path(_dir.path() + name).parent_path());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/ProcessState.h"
 #include "engine/content/AnimationCache.h"
 #include "engine/content/SpriteFrameCache.h"
 #include "engine/content/Texture2D.h"
@@ -24,7 +25,7 @@ protected:
 
     void SetUp() override
     {
-        reset();
+        engine::resetProcess();
         engine::Director* director = engine::Director::getInstance();
         director->setFrameSize(kWidth, kHeight);
         director->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::NoBorder);
@@ -33,16 +34,7 @@ protected:
     void TearDown() override
     {
         _scene = nullptr;
-        reset();
-    }
-    static void reset()
-    {
-        engine::Director::resetInstance();
-        engine::SpriteFrameCache::resetInstance();
-        engine::AnimationCache::resetInstance();
-        engine::TextureCache::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        engine::MissingAssets::clear();
+        engine::resetProcess();
     }
 
     engine::Scene* scene() const { return _scene.get(); }

@@ -176,7 +176,6 @@ TEST_F(SpriteRender, MissingPicturesGiveNullAndAreRecorded)
     EXPECT_EQ(Sprite::createWithSpriteFrameName("none.png"), nullptr);
     std::vector<engine::MissingAssets::Entry> expected = {{"image", "nowhere/none.png"}, {"frame", "none.png"}};
     EXPECT_EQ(engine::MissingAssets::entries(), expected);
-    engine::FileUtils::resetInstance();
 }
 
 TEST_F(SpriteRender, FramesPlacedFarOffOrAtNaNDrawNothing)

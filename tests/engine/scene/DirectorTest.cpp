@@ -1,5 +1,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/ProcessState.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -20,12 +21,11 @@ class DirectorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Director::resetInstance();
-        AutoreleasePool::getInstance().clear();
+        engine::resetProcess();
         baseline = Ref::liveCount();
         director = Director::getInstance();
     }
-    void TearDown() override { Director::resetInstance(); }
+    void TearDown() override { engine::resetProcess(); }
 
     void ticks(int count, float dt = 0.1f)
     {
@@ -115,7 +115,7 @@ TEST_F(DirectorTest, LiveRefsReturnToBaselineAfterAReplacedScene)
     director->replaceScene(Scene::create());
     director->tick(0.1f);
     EXPECT_EQ(Ref::liveCount(), withOneScene);
-    Director::resetInstance();
+    engine::resetProcess();
     EXPECT_EQ(Ref::liveCount(), baseline);
 }
 
@@ -142,7 +142,7 @@ TEST_F(DirectorTest, FadeTransitionLastsHalfASecondThenTheNewSceneRuns)
     director->tick(0.1f);
     EXPECT_EQ(director->getRunningScene(), b);
     EXPECT_TRUE(b->isRunning());
-    Director::resetInstance();
+    engine::resetProcess();
     EXPECT_EQ(Ref::liveCount(), baseline);
 }
 
@@ -157,7 +157,7 @@ TEST_F(DirectorTest, ReplacingDuringAFadeExitsBothScenes)
     EXPECT_EQ(director->getRunningScene()->getReferenceCount(), 1u);
     for (const char* line : {"A exit", "B exit", "A released", "B released", "C enter"})
         EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
-    Director::resetInstance();
+    engine::resetProcess();
     EXPECT_EQ(Ref::liveCount(), baseline);
 }
 

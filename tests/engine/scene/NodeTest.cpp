@@ -1,6 +1,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/ProcessState.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -28,13 +29,13 @@ class NodeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Director::resetInstance();
+        engine::resetProcess();
         director = Director::getInstance();
         scene = Scene::create();
         director->runWithScene(scene);
         director->tick(0);
     }
-    void TearDown() override { Director::resetInstance(); }
+    void TearDown() override { engine::resetProcess(); }
 
     Director* director = nullptr;
     Scene* scene = nullptr;

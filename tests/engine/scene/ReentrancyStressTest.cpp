@@ -3,6 +3,7 @@
 // listener after it is gone; at the end nothing may be left alive.
 #include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/ProcessState.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -122,8 +123,7 @@ private:
 
 TEST(ReentrancyStress, ChurnFromInsideCallbacksLeavesNothingBehind)
 {
-    Director::resetInstance();
-    AutoreleasePool::getInstance().clear();
+    engine::resetProcess();
     std::size_t baseline = Ref::liveCount();
     Director* director = Director::getInstance();
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
@@ -141,7 +141,7 @@ TEST(ReentrancyStress, ChurnFromInsideCallbacksLeavesNothingBehind)
         }
         EXPECT_GT(churn.acts, 1000) << "the churn died out early; seed " << seed;
     }
-    Director::resetInstance();
+    engine::resetProcess();
     EXPECT_EQ(Ref::liveCount(), baseline);
 }
 

@@ -1,3 +1,4 @@
+#include "engine/base/ProcessState.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -24,12 +25,12 @@ class TransitionFadeRender : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Director::resetInstance();
+        engine::resetProcess();
         director = Director::getInstance();
         director->runWithScene(filledScene({255, 255, 255, 255}));
         director->tick(0.1f);
     }
-    void TearDown() override { Director::resetInstance(); }
+    void TearDown() override { engine::resetProcess(); }
 
     /// The colour in the middle of the screen.
     Pixel centre()

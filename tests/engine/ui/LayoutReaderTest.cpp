@@ -211,7 +211,7 @@ TEST_F(LayoutReading, BadFilesGiveNullWithOneLogLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        MissingAssets::clear();
+        startProcess();
         LogCapture log;
         if (c.widget)
             EXPECT_EQ(LayoutReader::widgetFromFile(c.path), nullptr);
@@ -221,7 +221,7 @@ TEST_F(LayoutReading, BadFilesGiveNullWithOneLogLine)
         EXPECT_EQ(logLinesAbout(log, c.logged), 1) << ::testing::PrintToString(log.lines());
         EXPECT_EQ(!MissingAssets::entries().empty(), c.recordedMissing);
     }
-    MissingAssets::clear();
+    startProcess();
     LogCapture quiet;
     EXPECT_FALSE(LayoutReader::sceneFromFile("UI/NotThere.csb"));
     EXPECT_EQ(MissingAssets::entries(), (std::vector<MissingAssets::Entry>{{"layout", "UI/NotThere.csb"}}));

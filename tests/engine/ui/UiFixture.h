@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/ProcessState.h"
 #include "engine/base/Ref.h"
 #include "engine/content/SpriteFrameCache.h"
 #include "engine/content/TextureCache.h"
@@ -18,10 +19,7 @@ class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Director::resetInstance();
-        FileUtils::resetInstance();
-        FileUtils::getInstance()->setPackageRoot(IRONHOLD_TEST_DIR "/fixtures/");
-        MissingAssets::clear();
+        startProcess();
         _liveBefore = Ref::liveCount();
         scene = Scene::create();
         director()->runWithScene(scene);
@@ -31,13 +29,15 @@ protected:
     void TearDown() override
     {
         scene = nullptr;
-        Director::resetInstance();
-        SpriteFrameCache::resetInstance();
-        TextureCache::resetInstance();
-        AutoreleasePool::getInstance().clear();
+        engine::resetProcess();
         EXPECT_EQ(Ref::liveCount(), _liveBefore) << "engine objects left alive";
-        MissingAssets::clear();
-        FileUtils::resetInstance();
+    }
+
+    /// A fresh process on the fixtures' package, as a restart leaves it (no scene runs).
+    static void startProcess()
+    {
+        engine::resetProcess();
+        FileUtils::getInstance()->setPackageRoot(IRONHOLD_TEST_DIR "/fixtures/");
     }
 
     static Director* director() { return Director::getInstance(); }

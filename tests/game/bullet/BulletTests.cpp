@@ -250,8 +250,7 @@ TEST_F(BulletTest, NoDamageWhenTheTargetDiedBeforeImpactButTheImpactStillShows)
         }
         EXPECT_LE(held->getPosition().distance({300, 800}), 25) << "it went to where the target was";
         held.reset();
-        SoundMgr::destroyInstance();
-        engine::AudioEngine::reset();
+        restartProcess();
     }
 }
 

@@ -257,7 +257,7 @@ TEST_F(ClockTest, BonusIsPaidOnlyWhenTheStoredStarsAreBeaten)
         const std::unique_ptr<UserData> saved = UserData::inspect((root / "user").string());
         EXPECT_EQ(saved->getMapStar(3, 2), 3) << "the win is on disk at once";
         EXPECT_EQ(saved->getGold(), profile->getGold());
-        UserData::destroyInstance();
+        restartProcess();
         fs::remove(root / "user" / UserData::kFileName);
     }
 }
@@ -466,7 +466,7 @@ TEST_F(ClockTest, SameSeedAndMapGiveTheSameBattle)
         return std::hash<std::string>{}(trace);
     };
     const std::size_t first = run();
-    UserData::destroyInstance();
+    restartProcess();
     fs::remove(root / "user" / UserData::kFileName);
     EXPECT_EQ(run(), first);
 }

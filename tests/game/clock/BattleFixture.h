@@ -113,16 +113,30 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "ironhold-battle-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
-        resetGameProcess();
         writeData(root / "package" / "data");
         fs::create_directories(root / "user");
         // Forts read where their parts sit from the shipped layout file.
         ASSERT_TRUE(copyFortLayout(root / "package"));
         // The windows a battle opens read their layouts from the package.
         fs::copy(fs::path(IRONHOLD_SOURCE_DIR) / "assets" / "layouts", root / "package", fs::copy_options::recursive);
+        restartProcess();
+    }
+
+    void TearDown() override
+    {
+        resetGameProcess();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    /// Everything process-wide starts again on the test's package and profile folder, with the test's
+    /// enemies; the profile loads anew on first use.
+    void restartProcess() const
+    {
+        resetGameProcess();
         engine::FileUtils::getInstance()->setPackageRoot((root / "package").string());
         engine::FileUtils::getInstance()->setWritablePath((root / "user").string());
-        previousFactory = Enemys::setFactory([](int id) -> Enemy* {
+        Enemys::setFactory([](int id) -> Enemy* {
             if (id == 38)
                 return TestEnemy::create(id, Enemy::kSupply);
             const auto& records = enemyRecords();
@@ -130,14 +144,6 @@ protected:
                 std::any_of(records.begin(), records.end(), [id](const EnemyRecord& r) { return r.id == id; });
             return known ? TestEnemy::create(id) : nullptr;
         });
-    }
-
-    void TearDown() override
-    {
-        Enemys::setFactory(previousFactory);
-        resetGameProcess();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     static void writePlist(const fs::path& path, const engine::ValueMap& map)
@@ -265,7 +271,6 @@ protected:
     }
 
     fs::path root;
-    Enemys::Factory previousFactory;
 };
 
 } // namespace battle_test

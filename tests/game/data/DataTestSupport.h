@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../GameProcessReset.h"
+
 #include "Sys.h"
 
 #include "engine/base/AutoreleasePool.h"
@@ -15,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-/// A throw-away package folder that FileUtils reads from; the tables are reset on both ends.
+/// A throw-away package folder that FileUtils reads from, in a process state fresh on both ends.
 class TempPackage {
 public:
     TempPackage()
@@ -24,19 +26,22 @@ public:
         _root = std::filesystem::temp_directory_path() /
                 ("ironhold-data-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::create_directories(_root / "data");
-        engine::FileUtils::resetInstance();
-        engine::FileUtils::getInstance()->setPackageRoot(_root.string());
-        Sys::resetInstance();
+        restart();
     }
     ~TempPackage()
     {
-        Sys::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        engine::FileUtils::resetInstance();
+        resetGameProcess();
         std::filesystem::remove_all(_root);
     }
     TempPackage(const TempPackage&) = delete;
     TempPackage& operator=(const TempPackage&) = delete;
+
+    /// Everything process-wide starts again on this package; the tables load anew on first use.
+    void restart() const
+    {
+        resetGameProcess();
+        engine::FileUtils::getInstance()->setPackageRoot(_root.string());
+    }
 
     std::string path(const std::string& name) const { return (_root / name).string(); }
 

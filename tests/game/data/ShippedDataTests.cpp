@@ -1,3 +1,5 @@
+#include "../GameProcessReset.h"
+
 #include "Sys.h"
 #include "SysEnemy.h"
 
@@ -40,17 +42,14 @@ protected:
         const std::filesystem::path data = std::filesystem::path(IRONHOLD_PACKAGE_DIR) / "data";
         ASSERT_TRUE(std::filesystem::exists(data / "gun_1.xml") && std::filesystem::exists(data / "map_11.dat"))
             << "the package is not built in " << IRONHOLD_PACKAGE_DIR << ": build the 'package' target first";
-        engine::FileUtils::resetInstance();
+        resetGameProcess();
         engine::FileUtils::getInstance()->setPackageRoot(IRONHOLD_PACKAGE_DIR);
-        Sys::resetInstance();
         _asserts = std::make_unique<engine::ThrowingAsserts>();
     }
     void TearDown() override
     {
         _asserts.reset();
-        Sys::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        engine::FileUtils::resetInstance();
+        resetGameProcess();
     }
 
     SysMap* map(int id)

@@ -159,7 +159,7 @@ TEST_F(SysTablesTest, MissingFileIsAFatalDataError)
         SCOPED_TRACE(c.file);
         _package.writeTables();
         _package.remove(c.file);
-        Sys::resetInstance();
+        _package.restart();
         engine::ThrowingAsserts asserts;
         engine::LogCapture log;
         const std::size_t liveBefore = engine::Ref::liveCount();
@@ -175,7 +175,7 @@ TEST_F(SysTablesTest, MissingFileIsAFatalDataError)
     }
     // After the failures a complete package loads normally.
     _package.writeTables();
-    Sys::resetInstance();
+    _package.restart();
     EXPECT_EQ(Sys::getInstance()->getMaxCupsId(), 51);
 }
 

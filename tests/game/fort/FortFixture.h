@@ -104,7 +104,6 @@ class FortTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetGameProcess();
         _root = fs::temp_directory_path() /
                 ("ironhold-fort-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -115,9 +114,7 @@ protected:
         ASSERT_TRUE(copyFortLayout(_root));
         fs::create_directories(_root / "writable");
         ASSERT_TRUE(engine::Image(4, 4, engine::packPixel(200, 200, 0, 255)).saveToPNG((_root / "res/fort_1_fire.png").string()));
-        engine::FileUtils::getInstance()->setPackageRoot(_root.string());
-        engine::FileUtils::getInstance()->setWritablePath((_root / "writable").string());
-        addFrames();
+        restartProcess();
     }
 
     void TearDown() override
@@ -125,6 +122,15 @@ protected:
         _scene.reset();
         resetGameProcess();
         fs::remove_all(_root);
+    }
+
+    /// Everything process-wide starts again on the test's package, with the test's frames loaded.
+    virtual void restartProcess() const
+    {
+        resetGameProcess();
+        engine::FileUtils::getInstance()->setPackageRoot(_root.string());
+        engine::FileUtils::getInstance()->setWritablePath((_root / "writable").string());
+        addFrames();
     }
 
     static void addFrames()
@@ -166,7 +172,7 @@ protected:
                                       {"bugcost", 1000},        {"unlockStar", 0}};
         ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(
             values, (_root / "data" / ("fort_" + std::to_string(typeId) + ".xml")).string()));
-        Sys::resetInstance();
+        restartProcess();
     }
 
     /// A board on an empty map, in the running battle scene.

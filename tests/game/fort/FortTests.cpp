@@ -524,7 +524,6 @@ TEST_F(FortTest, AnEnemyRemovedWhileHeldLeavesNothingDangling)
     UserData::getInstance();
     SoundMgr::getInstance();
     engine::AutoreleasePool::getInstance().clear();
-    const std::size_t before = engine::Ref::liveCount();
     {
         MapBoard* board = startBattle();
         auto* laser = static_cast<FortLaser*>(buildFort(kCell, 5));
@@ -541,10 +540,9 @@ TEST_F(FortTest, AnEnemyRemovedWhileHeldLeavesNothingDangling)
         EXPECT_EQ(laser->getTarget(), nullptr);
         EXPECT_TRUE(board->bullets.empty());
         _scene.reset();
-        engine::Director::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
+        resetGameProcess();
     }
-    EXPECT_EQ(engine::Ref::liveCount(), before) << "the battle left objects behind";
+    EXPECT_EQ(engine::Ref::liveCount(), 0u) << "the battle left objects behind";
 }
 
 } // namespace

@@ -40,6 +40,11 @@ protected:
                             .saveToPNG((_root / "res" / ("gun_" + std::to_string(id) + ".png")).string()));
         const engine::Image base(4, 4, engine::packPixel(60, 60, 60, 255));
         ASSERT_TRUE(base.saveToPNG((_root / "res/gun_base.png").string()));
+    }
+
+    void restartProcess() const override
+    {
+        FortTest::restartProcess();
         addGunFrames(true);
     }
 
@@ -69,7 +74,7 @@ protected:
                                       {"cost5", 4}};
         ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(
             values, (_root / "data" / ("gun_" + std::to_string(id) + ".xml")).string()));
-        Sys::resetInstance();
+        restartProcess();
     }
 
     /// A board in the running battle scene with the guns in its slots, not yet started.

@@ -522,8 +522,7 @@ TEST_F(GunTest, TheParticleGunChargesThenLaunchesAndWithoutChargeFramesFiresNoth
         SetUp();
     }
 
-    engine::SpriteFrameCache::resetInstance();
-    addFrames();
+    FortTest::restartProcess();
     addGunFrames(false);
     MapBoard* board = startBattleWith({6, 0, 0});
     board->getGun()->fire(0);

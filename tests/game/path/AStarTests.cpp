@@ -1,5 +1,6 @@
 #include "AStar.h"
 
+#include "../GameProcessReset.h"
 #include "../board/TestBoard.h"
 
 #include "Sys.h"
@@ -25,21 +26,12 @@ class AStarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset();
+        resetGameProcess();
         std::filesystem::path package(IRONHOLD_PACKAGE_DIR);
         ASSERT_TRUE(std::filesystem::exists(package / "res" / "fort_pos.plist")) << "build the package first: " << package;
         engine::FileUtils::getInstance()->setPackageRoot(package.string());
     }
-    void TearDown() override { reset(); }
-
-    static void reset()
-    {
-        engine::AutoreleasePool::getInstance().clear();
-        Sys::resetInstance();
-        engine::Director::resetInstance();
-        engine::SpriteFrameCache::resetInstance();
-        engine::FileUtils::resetInstance();
-    }
+    void TearDown() override { resetGameProcess(); }
 };
 
 std::vector<int> findPath(MapBoard* board, engine::Vec2 from, engine::Vec2 to)

@@ -73,7 +73,7 @@ TEST_F(PayTest, OrderByGoldChargesAppliesAndAnnounces)
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(c.what);
-        UserData::destroyInstance();
+        restartProcess();
         storeProfile({{"gold", c.gold}, {"buyStars", c.buyStars}});
         heard.clear();
         host.calls.clear();
@@ -140,7 +140,7 @@ TEST_F(PayTest, FortLimitWindowBuysOneSlotWhenThePlayerCanPay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        UserData::destroyInstance();
+        restartProcess();
         storeProfile({{"gold", c.gold}, {"abilitys", list({1, 1, 1, 1, c.fortLimitLevel})}});
         EXPECT_EQ(Pay::fortLimitPrice(c.limit), c.price);
         EXPECT_EQ(Pay::buyFortLimit(c.limit), c.mayBuild);

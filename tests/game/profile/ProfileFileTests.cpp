@@ -158,7 +158,7 @@ TEST_F(ProfileFileTest, ADamagedFileIsMovedAsideBeforeTheDefaultsAreWritten)
     for (const char* content : damaged) {
         SCOPED_TRACE(content);
         ++n;
-        UserData::destroyInstance();
+        restartProcess();
         std::ofstream(userFile(), std::ios::binary | std::ios::trunc) << content;
         engine::LogCapture log;
         UserData* user = UserData::getInstance();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../GameProcessReset.h"
+
 #include "GameEvent.h"
 #include "HostBridge.h"
 #include "JniUtil.h"
@@ -126,33 +128,30 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "ironhold-profile-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
-        engine::Director::resetInstance();
         writeGameData(root / "package");
         fs::create_directories(root / "data");
-        engine::FileUtils::resetInstance();
+        restartProcess();
+    }
+
+    void TearDown() override
+    {
+        resetGameProcess();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    /// Everything process-wide starts again on the same package, profile folder, host and listeners, as at
+    /// the game's next launch; the profile is loaded anew on first use.
+    void restartProcess()
+    {
+        resetGameProcess();
         engine::FileUtils::getInstance()->setPackageRoot((root / "package").string());
         engine::FileUtils::getInstance()->setWritablePath((root / "data").string());
-        Sys::resetInstance();
-        UserData::destroyInstance();
         JniUtil::setHostBridge(&host);
         for (const char* name : kEventNames)
             GameEvent::addEventListener(name, [this](engine::EventCustom* event) {
                 heard.push_back({event->getEventName(), event->getPayload()});
             });
-    }
-
-    void TearDown() override
-    {
-        for (const char* name : kEventNames)
-            GameEvent::removeEventListener(name);
-        JniUtil::setHostBridge(nullptr);
-        UserData::destroyInstance();
-        Sys::resetInstance();
-        engine::FileUtils::resetInstance();
-        engine::Director::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     fs::path userFile() const { return root / "data" / "user.xml"; }

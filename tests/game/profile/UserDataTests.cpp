@@ -96,7 +96,7 @@ TEST_F(UserDataTest, StageStarsOnlyRiseAndAreCappedAtThree)
     };
     const Case cases[] = {{0, 2, 2}, {3, 2, 3}, {0, 5, 3}, {2, 2, 2}, {1, 3, 3}, {2, -1, 2}};
     for (const Case& c : cases) {
-        UserData::destroyInstance();
+        restartProcess();
         storeProfile({{"mapStar", engine::ValueVector{list({c.stored, 0})}}});
         user = UserData::getInstance();
         user->setMapStar(1, 1, c.offered);
@@ -237,7 +237,7 @@ TEST_F(UserDataTest, EquipOperationsFollowTheirSlotRules)
         {"remove", {2, 1, 2}, [](UserData* u) { u->removeGuns(2); return true; }, true, {0, 1, 0}},
     };
     for (const Case& c : guns) {
-        UserData::destroyInstance();
+        restartProcess();
         storeProfile({{"gunsEq", list(c.slots)}});
         UserData* user = UserData::getInstance();
         EXPECT_EQ(c.run(user), c.result) << c.what;
@@ -258,7 +258,7 @@ TEST_F(UserDataTest, EquipOperationsFollowTheirSlotRules)
         {"remove", {3, 3, 1}, [](UserData* u) { u->removeForts(3); return true; }, true, {0, 0, 1}},
     };
     for (const Case& c : forts) {
-        UserData::destroyInstance();
+        restartProcess();
         storeProfile({{"fortsEq", list(c.slots)}});
         UserData* user = UserData::getInstance();
         EXPECT_EQ(c.run(user), c.result) << c.what;
@@ -377,7 +377,7 @@ TEST_F(UserDataTest, StarTotalsOfADamagedProfileStayWithinInt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bought);
-        UserData::destroyInstance();
+        restartProcess();
         storeProfile({{"buyStars", c.bought}, {"mapStar", engine::ValueVector{list(c.firstScene)}}});
         UserData* user = UserData::getInstance();
         EXPECT_EQ(user->getStars(), c.total);

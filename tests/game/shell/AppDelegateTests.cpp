@@ -20,15 +20,7 @@ protected:
     void SetUp() override
     {
         ProfileTest::SetUp();
-        engine::AudioEngine::reset();
-        Channel::clear();
         heard.clear();
-    }
-    void TearDown() override
-    {
-        Channel::clear();
-        engine::AudioEngine::reset();
-        ProfileTest::TearDown();
     }
 
     int goldOnDisk() const

@@ -19,15 +19,13 @@ protected:
     void SetUp() override
     {
         ProfileTest::SetUp();
-        Channel::clear();
         dispatcher = engine::adopt(new ChannelMsgDispatcher());
         user = UserData::getInstance();
         heard.clear();
     }
     void TearDown() override
     {
-        Channel::clear();
-        UIGlobal::versionName.clear();
+        dispatcher = nullptr;
         ProfileTest::TearDown();
     }
     void tick() { dispatcher->loop(0.1f); }
@@ -100,7 +98,7 @@ TEST_F(DispatcherTest, UnlockGrantOnlyUnlocksWhatIsStillLocked)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        UserData::destroyInstance();
+        restartProcess();
         fs::remove(userFile());
         user = UserData::getInstance();
         heard.clear();

@@ -1,5 +1,6 @@
 #include "Channel.h"
 
+#include "../GameProcessReset.h"
 #include "ChannelLockHolder.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@ namespace {
 
 class ChannelTest : public testing::Test {
 protected:
-    void SetUp() override { Channel::clear(); }
-    void TearDown() override { Channel::clear(); }
+    void SetUp() override { resetGameProcess(); }
+    void TearDown() override { resetGameProcess(); }
 };
 
 TEST_F(ChannelTest, MessagesComeOutInSendingOrderWithTheirFields)

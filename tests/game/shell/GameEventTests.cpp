@@ -1,5 +1,7 @@
 #include "GameEvent.h"
 
+#include "../GameProcessReset.h"
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/Event.h"
 #include "engine/scene/Director.h"
@@ -13,12 +15,8 @@ namespace {
 
 class GameEventTest : public testing::Test {
 protected:
-    void SetUp() override { engine::Director::resetInstance(); }
-    void TearDown() override
-    {
-        engine::Director::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
-    }
+    void SetUp() override { resetGameProcess(); }
+    void TearDown() override { resetGameProcess(); }
 };
 
 TEST_F(GameEventTest, EveryListenerHearsThePayloadBeforeDispatchReturns)

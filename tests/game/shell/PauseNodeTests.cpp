@@ -1,5 +1,7 @@
 #include "Common.h"
 
+#include "../GameProcessReset.h"
+
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Director.h"
@@ -16,7 +18,7 @@ class PauseNodeTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        engine::Director::resetInstance();
+        resetGameProcess();
         director = engine::Director::getInstance();
         scene = engine::Scene::create();
         director->runWithScene(scene);
@@ -36,11 +38,7 @@ protected:
         }
     }
 
-    void TearDown() override
-    {
-        engine::Director::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
-    }
+    void TearDown() override { resetGameProcess(); }
 
     std::vector<engine::Node*> nodes() const { return {root, a, a1, b}; }
     std::size_t indexOf(engine::Node* node) const

@@ -1,5 +1,7 @@
 #include "Res.h"
 
+#include "../GameProcessReset.h"
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/content/Animate.h"
@@ -24,20 +26,13 @@ class ResTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        engine::Director::resetInstance();
-        engine::SpriteFrameCache::resetInstance();
-        engine::AnimationCache::resetInstance();
-        engine::MissingAssets::clear();
+        resetGameProcess();
         texture = engine::Texture2D::create(engine::Image(64, 64), "sheet.png");
     }
     void TearDown() override
     {
         texture = nullptr;
-        engine::SpriteFrameCache::resetInstance();
-        engine::AnimationCache::resetInstance();
-        engine::MissingAssets::clear();
-        engine::Director::resetInstance();
-        engine::AutoreleasePool::getInstance().clear();
+        resetGameProcess();
     }
 
     void addFrames(const std::string& prefix, std::initializer_list<int> numbers)
@@ -76,7 +71,6 @@ TEST_F(ResTest, ASequenceWithoutItsFirstFrameIsEmptyAndReported)
 
 TEST_F(ResTest, AMissingSheetGivesNoFrames)
 {
-    engine::FileUtils::resetInstance();
     Res::Frames frames = Res::createFramesWithPList("res/nowhere.plist", "boom_");
     EXPECT_TRUE(frames.empty());
     EXPECT_EQ(engine::MissingAssets::entries(),

@@ -1,5 +1,7 @@
 #include "SoundMgr.h"
 
+#include "../GameProcessReset.h"
+
 #include "Common.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -28,15 +30,8 @@ std::ostream& operator<<(std::ostream& out, const Played& p)
 
 class SoundMgrTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetAll(); }
-    void TearDown() override { resetAll(); }
-
-    static void resetAll()
-    {
-        SoundMgr::destroyInstance();
-        engine::Director::resetInstance();
-        engine::AudioEngine::reset();
-    }
+    void SetUp() override { resetGameProcess(); }
+    void TearDown() override { resetGameProcess(); }
 
     static SoundMgr* sounds() { return SoundMgr::getInstance(); }
 
@@ -291,7 +286,7 @@ TEST_F(SoundMgrTest, BothSwitchesStartOnForEveryNewManager)
 {
     sounds()->setMusicOn(false);
     sounds()->setSoundOn();
-    SoundMgr::destroyInstance();
+    resetGameProcess();
     EXPECT_TRUE(sounds()->isMusicOn());
     EXPECT_TRUE(sounds()->isEffectsOn());
     EXPECT_EQ(g_pSoundShareMgr, sounds());

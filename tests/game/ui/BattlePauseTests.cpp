@@ -2,6 +2,7 @@
 
 #include "BoardView.h"
 #include "MapBoard.h"
+#include "UIGlobal.h"
 
 namespace uitest {
 namespace {

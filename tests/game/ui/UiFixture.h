@@ -61,7 +61,6 @@ protected:
     void SetUp() override
     {
         resetGameProcess();
-        engine::MissingAssets::clear();
         std::string pattern = (fs::temp_directory_path() / "ironhold-ui-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
@@ -72,7 +71,7 @@ protected:
         for (const char* stem : kSheets)
             static_cast<void>(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(stem) + ".plist"));
         engine::Clock::setFixed(kStartSecond);
-        previousTrace = BattleTrace::setListener(&trace);
+        BattleTrace::setListener(&trace);
         JniUtil::setHostBridge(&host);
         for (const char* name : kWindowEvents)
             GameEvent::addEventListener(name, [this, name](engine::EventCustom*) { events.emplace_back(name); });
@@ -83,11 +82,6 @@ protected:
         if (expectCompletePackage) {
             EXPECT_EQ(engine::MissingAssets::report(), "missing assets: none");
         }
-        for (const char* name : kWindowEvents)
-            GameEvent::removeEventListener(name);
-        JniUtil::setHostBridge(nullptr);
-        BattleTrace::setListener(previousTrace);
-        engine::Clock::reset();
         resetGameProcess();
         std::error_code ec;
         fs::remove_all(root, ec);
@@ -155,7 +149,6 @@ protected:
     /// Everything the test showed must be in the package.
     bool expectCompletePackage = true;
     PopupTrace trace;
-    BattleTrace::Listener* previousTrace = nullptr;
     Host host;
     std::vector<std::string> events;
 };

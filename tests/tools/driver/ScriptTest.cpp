@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include "engine/base/ProcessState.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -126,7 +127,7 @@ class ScriptPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine::Director::resetInstance();
+        engine::resetProcess();
         director = engine::Director::getInstance();
         engine::Scene* scene = engine::Scene::create();
         engine::Layer* layer = engine::Layer::create();
@@ -150,7 +151,7 @@ protected:
         director->runWithScene(scene);
         director->tick(0);
     }
-    void TearDown() override { engine::Director::resetInstance(); }
+    void TearDown() override { engine::resetProcess(); }
 
     struct Heard {
         std::string phase;

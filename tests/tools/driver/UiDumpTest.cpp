@@ -1,6 +1,7 @@
 #include "UiDump.h"
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/ProcessState.h"
 #include "engine/content/LabelTTF.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -32,7 +33,7 @@ class UiDumpTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine::Director::resetInstance();
+        engine::resetProcess();
         director = engine::Director::getInstance();
         scene = engine::Scene::create();
         screen = StartLayer::create();
@@ -82,7 +83,7 @@ protected:
         director->runWithScene(scene);
         director->tick(0);
     }
-    void TearDown() override { engine::Director::resetInstance(); }
+    void TearDown() override { engine::resetProcess(); }
 
     engine::Director* director = nullptr;
     engine::Scene* scene = nullptr;
@@ -137,11 +138,11 @@ TEST_F(UiDumpTest, APausedListenerIsNotTouchable)
 
 TEST(UiDumpEmptyTest, WithoutASceneTheDumpIsEmpty)
 {
-    engine::Director::resetInstance();
+    engine::resetProcess();
     const Json dump = uiDump(nullptr, 640, 1136, {});
     EXPECT_EQ(dump["scene"], "");
     EXPECT_TRUE(dump["widgets"].empty());
-    engine::Director::resetInstance();
+    engine::resetProcess();
 }
 
 } // namespace
