@@ -44,7 +44,7 @@ void Bullet::check(float)
     if (!board)
         return;
     for (Enemy* enemy : board->enemies) {
-        if (!enemy->isDead && enemy->detectCollision(getPosition(), hitRadius)) {
+        if (!enemy->isGone() && enemy->detectCollision(getPosition(), hitRadius)) {
             hit(enemy);
             remove();
             return;

@@ -91,7 +91,7 @@ engine::FiniteTimeAction* BulletBase::flyTo(engine::Vec2 point) const
 
 void BulletBase::hurtTargetAround(int targetPercent, int othersPercent)
 {
-    if (!target || target->isDead)
+    if (!target || target->isGone())
         return;
     if (splashRadius <= 0) {
         target->hurt(atk);

@@ -75,7 +75,7 @@ void BulletMissile::updatePos(float elapsed)
 {
     stopAllActions();
     startPos = getPosition();
-    if (target && !target->isDead)
+    if (target && !target->isGone())
         endPos = target->getPos();
     // Plain subtraction: the angles run from -270 to 90, so a turn may go the long way round.
     const float desired = getAngle(getPosition(), endPos);

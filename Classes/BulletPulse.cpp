@@ -48,7 +48,7 @@ void BulletPulse::check(float)
     if (!board || board->enemies.empty())
         return;
     for (Enemy* candidate : board->enemies) {
-        if (candidate->isDead || hitList.contains(candidate) || !candidate->detectCollision(getPosition(), hitRadius))
+        if (candidate->isGone() || hitList.contains(candidate) || !candidate->detectCollision(getPosition(), hitRadius))
             continue;
         engine::RefPtr<Enemy> enemy(candidate);
         hit(enemy.get());

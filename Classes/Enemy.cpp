@@ -281,6 +281,8 @@ void Enemy::playFireEffect()
 
 bool Enemy::detectCollision(engine::Vec2 point, int extraRadius)
 {
+    if (isEscaped)
+        return false;
     if (MapGrid* grid = getGrid(); grid && grid->getCover() > 0)
         return false;
     const engine::Vec2 pos = getPos();
@@ -294,7 +296,7 @@ bool Enemy::detectCollision(engine::Vec2 point, int extraRadius)
 
 bool Enemy::hurt(int damage)
 {
-    if (isDead || hp <= 0)
+    if (isGone() || hp <= 0)
         return true;
     if (isCounted && hpBarBg)
         hpBarBg->setVisible(true);
@@ -397,7 +399,7 @@ void Enemy::tintBody(const engine::Color3B& color)
 
 void Enemy::remove()
 {
-    if (isDead)
+    if (isGone())
         return;
     if (isCounted && kind != kBossPart)
         bookKill();

@@ -52,6 +52,8 @@ public:
     int gold = 0;
     bool isDead = false;
     bool isEscaped = false;
+    /// Dead or escaped: the wave's list may still hold it, but nothing may aim at it, hit it or kill it.
+    bool isGone() const { return isDead || isEscaped; }
     /// The kind plays its own death; the base skips the explosion and the removal.
     bool ownDeath = false;
     /// A real opponent: counts for the wave, shows its HP bar, pays gold and kills.
@@ -82,7 +84,8 @@ public:
     void addBuff(Buff kind, int period, int times, int value);
     void checkBuff(float elapsed);
     void checkDistance(float elapsed);
-    /// Whether `point` lies within radius + `extraRadius` of getPos(); never while behind a cover.
+    /// Whether `point` lies within radius + `extraRadius` of getPos(); never while behind a cover, nor
+    /// once escaped.
     bool detectCollision(engine::Vec2 point, int extraRadius);
     void setDirection(Direction dir);
     void onEnterDone(MapGrid* grid);

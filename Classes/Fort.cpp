@@ -201,7 +201,7 @@ void Fort::findEnemy(float)
         return;
     Enemy* target = nullptr;
     for (Enemy* enemy : board->enemies) {
-        if (!enemy->isDead && enemy->detectCollision(getPosition(), raduis)) {
+        if (!enemy->isGone() && enemy->detectCollision(getPosition(), raduis)) {
             target = enemy;
             break;
         }

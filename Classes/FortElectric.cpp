@@ -25,7 +25,7 @@ FortElectric::FortElectric(int typeId, int level) : Fort(typeId, level, true) {}
 void FortElectric::fire(Enemy* enemy)
 {
     target = enemy;
-    if (enemy->isDead)
+    if (enemy->isGone())
         return;
     const engine::Size barrel = barrelSize();
     BulletElectric* bolt = BulletElectric::create(

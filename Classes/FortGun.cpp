@@ -25,7 +25,7 @@ FortGun::FortGun(int typeId, int level) : Fort(typeId, level, true) {}
 
 void FortGun::fire(Enemy* enemy)
 {
-    if (enemy->isDead)
+    if (enemy->isGone())
         return;
     engine::RefPtr<Enemy> held(enemy);
     enemy->hurt(getAtk());

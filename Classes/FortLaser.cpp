@@ -93,7 +93,7 @@ void FortLaser::aimBeam(engine::Vec2 from, engine::Vec2 to)
 void FortLaser::fire(Enemy* enemy)
 {
     MapBoard* board = MapBoard::getInstance();
-    if (enemy->isDead || !board)
+    if (enemy->isGone() || !board)
         return;
     target = enemy;
     muzzleGlow = makeGlow();
@@ -121,7 +121,7 @@ void FortLaser::fire(Enemy* enemy)
 
 void FortLaser::hitEnemy(float)
 {
-    if (!target || target->isDead || !target->detectCollision(getPosition(), raduis)) {
+    if (!target || target->isGone() || !target->detectCollision(getPosition(), raduis)) {
         releaseTarget();
         return;
     }

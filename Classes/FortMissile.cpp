@@ -25,7 +25,7 @@ FortMissile::FortMissile(int typeId, int level) : Fort(typeId, level, true) {}
 void FortMissile::fire(Enemy* enemy)
 {
     target = enemy;
-    if (enemy->isDead)
+    if (enemy->isGone())
         return;
     const engine::Size barrel = barrelSize();
     BulletMissile* missile

@@ -65,7 +65,7 @@ engine::Vec2 FortNuclear::barrelCentre() const
 
 void FortNuclear::fire(Enemy* enemy)
 {
-    if (enemy->isDead)
+    if (enemy->isGone())
         return;
     target = enemy;
     charge([this] { launch(); });

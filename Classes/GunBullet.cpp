@@ -47,7 +47,7 @@ void GunBullet::hitFreshContacts()
     // Collected first: a death may change the board's list.
     engine::Vector<Enemy*> touched;
     for (Enemy* enemy : board->enemies)
-        if (!enemy->isDead && !hitList.contains(enemy) && enemy->detectCollision(getPosition(), hitRadius))
+        if (!enemy->isGone() && !hitList.contains(enemy) && enemy->detectCollision(getPosition(), hitRadius))
             touched.pushBack(enemy);
     for (Enemy* enemy : touched)
         hit(enemy);

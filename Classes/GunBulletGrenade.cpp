@@ -27,7 +27,7 @@ void GunBulletGrenade::check(float)
     if (onUpgradeScreen() || !board)
         return;
     for (Enemy* enemy : board->enemies) {
-        if (!enemy->isDead && enemy->detectCollision(getPosition(), hitRadius)) {
+        if (!enemy->isGone() && enemy->detectCollision(getPosition(), hitRadius)) {
             engine::RefPtr<Enemy> held(enemy);
             hit(enemy);
             remove();

@@ -132,7 +132,7 @@ void GunLaser::hurtAlongBeam()
     // Marked first: a death may change the board's list.
     std::vector<std::pair<engine::RefPtr<Enemy>, engine::Vec2>> marked;
     for (Enemy* enemy : board->enemies) {
-        if (enemy->isDead)
+        if (enemy->isGone())
             continue;
         for (engine::Vec2 point : points) {
             if (enemy->detectCollision(point, kProbeRadius)) {

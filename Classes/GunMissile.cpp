@@ -46,7 +46,7 @@ engine::Vector<Enemy*> GunMissile::chooseTargets()
     const engine::Vec2 base = gunBasePosition(*board);
     std::vector<std::pair<float, Enemy*>> live;
     for (Enemy* enemy : board->enemies)
-        if (!enemy->isDead)
+        if (!enemy->isGone())
             live.emplace_back(enemy->getPos().distance(base), enemy);
     std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < live.size() && i < kMaxTargets; ++i)
