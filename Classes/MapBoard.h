@@ -172,6 +172,9 @@ public:
     /// `baseFell` is false when a boss got through.
     void showGameOver(bool baseFell);
     /// 3, 2 or 1 stars from the product of the hit-point and kill ratios; 1 without a counted enemy.
+    /// The one rule for the stars booked at a win and the grade the results window shows: the ratio and
+    /// its comparisons with 0.95 and 0.85 are in single precision, so a ratio of exactly 0.85 (or 0.95)
+    /// earns the lower grade in both places.
     static int starsFor(int hp, int maxHp, int killCount, int countedEnemies);
     /// Where enemies aim and how far the gun reaches.
     engine::Vec2 getGunAtkPos() const;

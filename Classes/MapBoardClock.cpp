@@ -97,22 +97,26 @@ void releaseTeam(MapBoard& board, const SysEnemyTeam& team)
     }
 }
 
+/// Whether every team of the current wave is out (a team's delay goes negative once it has left).
+bool waveReleasedAll(const MapBoard& board)
+{
+    const SysEnemyWave* wave = waveAt(board, board.waveIndex);
+    return !wave || std::all_of(wave->teams.begin(), wave->teams.end(), [](const SysEnemyTeam* team) { return team->delay < 0; });
+}
+
 /// Releases the teams whose delay has run out; true when every team of the wave is out.
 bool releaseTeams(MapBoard& board)
 {
-    SysEnemyWave* wave = waveAt(board, board.waveIndex);
-    if (!wave)
-        return true;
-    bool allOut = true;
-    // A retained snapshot, so nothing an entering enemy does to the map can disturb the walk.
-    const engine::Vector<SysEnemyTeam*> teams(wave->teams);
-    for (SysEnemyTeam* team : teams) {
-        if (team->delay == 0)
-            releaseTeam(board, *team);
-        --team->delay;
-        allOut = allOut && team->delay < 0;
+    if (SysEnemyWave* wave = waveAt(board, board.waveIndex)) {
+        // A retained snapshot, so nothing an entering enemy does to the map can disturb the walk.
+        const engine::Vector<SysEnemyTeam*> teams(wave->teams);
+        for (SysEnemyTeam* team : teams) {
+            if (team->delay == 0)
+                releaseTeam(board, *team);
+            --team->delay;
+        }
     }
-    return allOut;
+    return waveReleasedAll(board);
 }
 
 BoardView* hud() { return UIGlobal::boardView; }
@@ -126,6 +130,7 @@ int MapBoard::starsFor(int hp, int maxHp, int killCount, int countedEnemies)
         return 1;
     const float ratio = (static_cast<float>(hp) / static_cast<float>(maxHp)) *
                         (static_cast<float>(killCount) / static_cast<float>(countedEnemies));
+    // Compared as floats: widened to double, a ratio of exactly 0.85f would pass 0.85.
     if (ratio > 0.95f)
         return 3;
     return ratio > 0.85f ? 2 : 1;
@@ -149,7 +154,8 @@ void MapBoard::timer(float)
     BattleTrace::clockTick();
     countDownEffects(*this);
     const bool allOut = releaseTeams(*this);
-    if (!bannerPlaying && allOut && enemies.empty()) {
+    // Transports and falling cargo are not in the list yet: what is in the air holds the wave open.
+    if (!bannerPlaying && allOut && enemies.empty() && airLayer->getChildrenCount() == 0) {
         if (waveAt(*this, waveIndex + 1)) {
             playNextWaveBanner();
         } else {
@@ -174,12 +180,16 @@ void MapBoard::checkEnemys(float)
     if (enemies.empty())
         return;
     for (Enemy* enemy : enemies)
-        if (!enemy->isDead && !enemy->isEscaped && enemy->kind != Enemy::kSupply)
+        if (!enemy->isGone() && enemy->kind != Enemy::kSupply)
             return;
     if (airLayer->getChildrenCount() > 0)
         return;
+    // Only crates are left alive; in a gap between teams they stay where forts and shots look for them.
+    const bool cratesLeft = std::any_of(enemies.begin(), enemies.end(), [](const Enemy* enemy) { return !enemy->isGone(); });
+    if (cratesLeft && !waveReleasedAll(*this))
+        return;
     for (Enemy* enemy : enemies)
-        if (!enemy->isDead && !enemy->isEscaped)
+        if (!enemy->isGone())
             parkedEnemies.pushBack(enemy);
     enemies.clear();
 }

@@ -155,6 +155,24 @@ TEST_F(ClockTest, LiveCratesAreParkedAndComeBackWithTheNextWave)
     EXPECT_TRUE(board()->enemies.contains(crate));
 }
 
+TEST_F(ClockTest, ACrateStaysATargetInAGapBetweenTeamsOfItsWave)
+{
+    openBattle({{0, 0, 2, {1, 38}}, {0, 80, 2, {1}}});
+    board()->start();
+    ticks(2);
+    Enemy* crate = board()->enemies.at(1);
+    board()->enemies.at(0)->hurt(1000);
+    ticks(50); // two clearance checks, the second team not out yet
+    EXPECT_TRUE(board()->enemies.contains(crate)) << "forts and shots look for it in this list";
+    EXPECT_TRUE(board()->parkedEnemies.empty());
+
+    ticksUntil([] { return board()->enemies.size() == 3; }, 40);
+    board()->enemies.at(2)->hurt(1000);
+    ticksUntil([] { return board()->enemies.empty(); }, 40);
+    ASSERT_EQ(board()->parkedEnemies.size(), 1u) << "parked once the wave has released everything";
+    EXPECT_EQ(board()->parkedEnemies.at(0), crate);
+}
+
 TEST_F(ClockTest, BannerPausesOneSecondBeforeTheNextWave)
 {
     openBattle({{0, 0, 2, {2}}, {1, 0, 2, {1}}, {1, 3, 3, {1}}});

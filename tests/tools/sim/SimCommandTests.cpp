@@ -282,6 +282,64 @@ TEST_F(SimCommandTest, AGivenMapReplacesTheStagesOwn)
         EXPECT_NE(event["ev"], "build") << "the none bot builds nothing";
 }
 
+TEST_F(SimCommandTest, AWaveIsNotOverWhileCargoIsInTheAir)
+{
+    // Transport 16 carries four soldiers and is not in the wave's list itself, nor is its cargo until landed.
+    const std::vector<std::pair<std::string, std::vector<std::vector<int>>>> maps = {
+        {"only a transport", {{0, 0, 1, 16}}},
+        {"walkers, then a late transport", {{0, 0, 2, 1}, {0, 60, 1, 16}}},
+    };
+    for (const auto& [what, teams] : maps) {
+        SCOPED_TRACE(what);
+        const fs::path map = writeMap("cargo.dat", teams);
+        const fs::path tracePath = dir / "cargo.jsonl";
+        const ToolRun run = sim({"2-6", "--map", map.string(), "--trace", tracePath.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const json result = resultOf(run);
+        const std::vector<json> trace = events(tracePath);
+        ASSERT_FALSE(trace.empty());
+        int spawns = 0;
+        for (const json& event : trace)
+            spawns += event["ev"] == "spawn" ? 1 : 0;
+        EXPECT_GE(spawns, 4) << "every soldier landed before the battle ended";
+        EXPECT_EQ(trace.back()["ev"], "end");
+        EXPECT_EQ(result["counted"], spawns);
+        EXPECT_EQ(result["won"], true);
+        EXPECT_EQ(result["kills"], result["counted"]) << "won only once the cargo was dealt with";
+    }
+}
+
+TEST_F(SimCommandTest, AnEscapedPasserIsNoLongerATarget)
+{
+    // Four scouts cross from the left; the missile gun (level 5) picks targets from the whole list.
+    const fs::path map = writeMap("passers.dat", {{0, 0, 1, 15, 0, 0, 15, 0, 0, 15, 0, 0, 15}});
+    const fs::path profile = dir / "user.xml";
+    std::ofstream(profile) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<plist version=\"1.0\"><dict>"
+                              "<key>guns</key><array><integer>1</integer><integer>0</integer><integer>0</integer>"
+                              "<integer>5</integer><integer>0</integer><integer>0</integer></array>"
+                              "<key>gunsEq</key><array><integer>4</integer><integer>0</integer><integer>0</integer></array>"
+                              "</dict></plist>\n";
+    const fs::path tracePath = dir / "passers.jsonl";
+    const ToolRun run = sim({"2-6", "--map", map.string(), "--profile", profile.string(), "--bot", "none", "--trace",
+                             tracePath.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json result = resultOf(run);
+    std::set<int> escaped;
+    int kills = 0;
+    for (const json& event : events(tracePath)) {
+        if (event["ev"] == "escape")
+            escaped.insert(event["id"].get<int>());
+        if (event["ev"] == "kill") {
+            ++kills;
+            EXPECT_EQ(escaped.count(event["id"].get<int>()), 0u) << "a kill after its escape: " << event;
+        }
+    }
+    EXPECT_FALSE(escaped.empty()) << "the map is meant to let a scout through";
+    EXPECT_EQ(result["kills"], kills);
+    EXPECT_EQ(kills + static_cast<int>(escaped.size()), result["counted"].get<int>());
+}
+
 TEST_F(SimCommandTest, ScreenshotsAreBoardPicturesAtTheDesignSize)
 {
     const fs::path early = dir / "early.png";
