@@ -1,58 +1,204 @@
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "BaseUI.h"
+
+#include "engine/base/Vector.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
 
 namespace engine {
+class Event;
+class LabelAtlas;
 class Scene;
-}
+class Sprite;
+class Touch;
+} // namespace engine
 
-/// The battle HUD over the board. So far it only keeps what the board and the enemies report to it
-/// (hit points, energy, combo, multi-kills, the wave, the battle's end); its widgets come later.
-/// While it is on screen it is UIGlobal::boardView.
-class BoardView : public engine::Layer {
+class FortGunMove;
+class WaveFight;
+
+/// The battle's head-up display over the board: hit points, energy, gold, the wave track, the start
+/// countdown, combo and multi-kill banners, and the buttons for pause, play, settings, the three fort
+/// slots, the four props, the three skills and the gun change. Building a fort is a drag from a fort
+/// slot onto a free cell. While it is on screen it is UIGlobal::boardView.
+class BoardView : public BaseUI {
 public:
     static constexpr int kSceneTag = 2;
+    static constexpr int kFortSlots = 3;
+    static constexpr int kPropCount = 4;
+    static constexpr int kSkillCount = 3;
+    static constexpr int kCountdownSeconds = 5;
+    /// The countdown's timer on the HUD.
+    static constexpr const char* kCountdownKey = "UpdateCounctDownStart";
+    /// At this hit-point percent or less the warning blinks.
+    static constexpr int kHpWarningPercent = 29;
+    static constexpr float kPressScale = 1.1f;
 
-    /// The battle scene: tag 2, this HUD at z 2 over the board at z 0. Null when the board cannot be
-    /// built. Autoreleased.
-    static engine::Scene* scene(int sceneId, int stageId, int difficulty);
+    // Child tags other code looks up.
+    static constexpr int kFortPanelTag = 10;
+    static constexpr int kSkillNameTag = 17;
+    static constexpr int kHpWarningTag = 18;
+    static constexpr int kFortPriceTagBase = 20;
+    static constexpr int kCountdownTag = 21;
+    static constexpr int kGoldLabelTag = 55;
+    static constexpr int kComboNumberTag = 56;
+    static constexpr int kComboBannerTag = 57;
+    static constexpr int kMultiKillTag = 58;
+    /// The count label on a prop's count badge.
+    static constexpr int kPropCountTag = 10;
+    /// The guide asks for the first fort on this cell.
+    static constexpr int kGuideCell = 69;
+
+    /// The battle scene: tag 2, this HUD at z 2 over the board at z 0. Null when either cannot be built.
     /// Autoreleased.
+    static engine::Scene* scene(int sceneId, int stageId, int difficulty);
+    /// The HUD from "ui_export/BoardView.ExportJson"; null when the layout or a widget is missing.
     static BoardView* create(int sceneId, int stageId, int difficulty);
 
-    void RefreshHp(float percent) { _hpPercent = percent; }
-    void RefreshEnergy(float energy) { _energy = energy; }
-    void RefreshGoldNum() {}
-    void setCombNum(int combo) { _combo = combo; }
-    void CallMkillFunc() { ++_multiKills; }
-    void UpdateWaveFight(int wave) { _wave = wave; }
+    bool loadRes() override;
 
-    float getHpPercent() const { return _hpPercent; }
-    float getShownEnergy() const { return _energy; }
-    int getCombNum() const { return _combo; }
-    int getMultiKills() const { return _multiKills; }
-    int getWaveNumber() const { return _wave; }
+    // Displays the board and the enemies refresh.
+    void RefreshHp(float percent);
+    void RefreshEnergy(float energy);
+    void RefreshGoldNum();
+    void setCombNum(int combo);
+    void CallMkillFunc();
+    void UpdateWaveFight(int wave);
+    void RefreshPropsNum();
+    /// Fort slots from the profile's equipped forts: icons, prices, which slots show.
+    void RefreshForts();
+    void setFortVisible(bool visible);
 
-    /// Set when the battle has been won or lost.
-    bool battleEnded = false;
+    /// One countdown second; at 0 the board starts.
+    void UpdateCounctDownStart(float elapsed);
 
-    /// Nested pause requests from popups and the guide: the first pause freezes the HUD and the board,
+    /// Nested pause requests from windows and the guide: the first pause freezes the HUD and the board,
     /// the matching last resume releases them.
     void setPlayPauseBtn(bool play, bool showGrids);
-    int isBoardPause() const { return _pauseCount; }
+    int isBoardPause() const { return pauseCount; }
+
+    // Building.
+    /// A drag from fort slot `slot` (1 .. 3) begins.
+    void startBuild(int slot);
+    /// The drag passes `worldPoint`: the preview follows it and shows whether the cell takes a fort.
+    void FrotGunMovPos(engine::Vec2 worldPoint);
+    /// The drag ends at `worldPoint`: build there when the cell takes a fort, else the error sound.
+    void finishBuild(engine::Vec2 worldPoint);
+    /// Pays for and builds fort `fortId` on `cell`, within the fort limit; at the limit the offer of
+    /// one more slot opens, and a purchase there builds after all. False when nothing was built.
+    bool CreateFrotGun(int cell, int fortId);
+    void subFortCnt();
+    /// Skill 5's level + 4.
+    static int fortLimit();
+    /// The fort a slot builds: the equipped one, fort 1 for an empty first slot, 0 for none.
+    int fortIdOfSlot(int slot) const;
+
+    /// Touch-enabled on every HUD button except `except` (null: all).
+    void setEnableBut(engine::ui::Widget* except, bool enabled);
+    /// Clears the HUD pointer, drops the board and every window, and plays the same battle again.
+    void RefreshGame();
+
+    // Hooks the skills and props fill in: the buttons exist with their art and badges.
+    void RefrshSkill(int skill, bool enabled);
+    engine::ui::Widget* skillButton(int skill) const { return skills[static_cast<std::size_t>(skill - 1)]; }
+    engine::ui::Widget* propButton(int prop) const { return props[static_cast<std::size_t>(prop - 1)]; }
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onBackKey();
 
     void onEnter() override;
-    void onExit() override;
+
+    // For the board, the guide, the tests.
+    float getHpPercent() const;
+    float getShownEnergy() const { return shownEnergy; }
+    int getCombNum() const { return comboShown; }
+    /// The last wave and combo the board reported.
+    int getWaveNumber() const { return waveShown; }
+    /// Multi-kill banners asked for.
+    int getMultiKills() const { return multiKills; }
+    /// The bar percent energy `mp` shows as.
+    static float energyPercent(float mp);
+    /// Gold in threes from the right with ':' between the groups (the gold font draws it as a comma).
+    static std::string groupGold(long long gold);
+
+    int sceneId = 0;
+    int stageId = 0;
+    int difficulty = 0;
+    int countdown = kCountdownSeconds;
+    int pauseCount = 0;
+    /// Set when the battle has been won or lost: no more pausing, settings, props, skills or building.
+    bool battleEnded = false;
+    /// Cleared by the guide to allow building only on its cell.
+    bool buildAllowed = true;
+    int builtForts = 0;
+    std::array<int, kFortSlots> fortSlotIds{};
+    int selectedSkill = 0;
+    bool hasBoss = false;
+    engine::Vector<WaveFight*> waveIcons;
+    bool shaking = false;
+    std::vector<engine::ui::Widget*> buttons;
 
 protected:
     BoardView() = default;
     ~BoardView() override;
+    bool init() override;
 
 private:
-    float _hpPercent = 100;
-    float _energy = 0;
-    int _combo = 0;
-    int _multiKills = 0;
-    int _wave = 0;
-    int _pauseCount = 0;
-    bool _pauseButtonShown = true;
+    engine::ui::Widget* widget(std::string_view name) const { return getWidgetByName(name); }
+    bool bindWidgets();
+    void shiftEdges();
+    void addLabels();
+    void addWaveIcons();
+    void applyProgress();
+    void listenForTouches();
+    void listenForKeys();
+    void listenForEvents();
+    void removeEventListeners();
+    void bindHudButton(engine::ui::Widget* button, void (BoardView::*action)());
+    void pause();
+    void play();
+    void openSettings();
+    void changeGun();
+    void showBossWarning();
+    void bobComingArrow();
+    void startHpWarning(bool on);
+    void flashWhite(float seconds);
+    void showComboBanner(int combo);
+    void stopBanners();
+    FortGunMove* fortPanel() const;
+    /// The cell of the board under a world point, or null.
+    class MapGrid* cellAt(engine::Vec2 worldPoint) const;
+
+    engine::ui::Widget* btPause = nullptr;
+    engine::ui::Widget* btPlay = nullptr;
+    engine::ui::Widget* btSetting = nullptr;
+    engine::ui::Widget* changeBg = nullptr;
+    engine::ui::Widget* waveTrack = nullptr;
+    engine::ui::Widget* comingArrow = nullptr;
+    engine::ui::Widget* comingText = nullptr;
+    engine::ui::Widget* hpFrame = nullptr;
+    engine::ui::Widget* hpBar = nullptr;
+    engine::ui::Widget* mpFrame = nullptr;
+    engine::ui::Widget* mpBar = nullptr;
+    engine::ui::Widget* goldIcon = nullptr;
+    engine::ui::Widget* comboTitle = nullptr;
+    std::array<engine::ui::Widget*, kFortSlots> fortButtons{};
+    std::array<engine::ui::Widget*, kFortSlots> fortIcons{};
+    std::array<engine::ui::Widget*, kFortSlots> fortPrices{};
+    std::array<engine::ui::Widget*, kPropCount> props{};
+    std::array<engine::ui::Widget*, kPropCount> propCounts{};
+    std::array<engine::ui::Widget*, kPropCount> propPrices{};
+    std::array<engine::ui::Widget*, kSkillCount> skills{};
+    engine::LabelAtlas* countdownLabel = nullptr;
+    engine::LabelAtlas* goldLabel = nullptr;
+    engine::LabelAtlas* comboNumber = nullptr;
+    float shownEnergy = 0;
+    int comboShown = 0;
+    int waveShown = 0;
+    int multiKills = 0;
+    bool listening = false;
 };

@@ -1,5 +1,6 @@
 #include "Fort.h"
 
+#include "BattleTrace.h"
 #include "BoardView.h"
 #include "Common.h"
 #include "Enemy.h"
@@ -250,18 +251,26 @@ void Fort::upgrade()
 
 int Fort::getUpgradeCost() const
 {
-    const SysFort* data = record();
-    if (!data || level >= kMaxLevel || static_cast<std::size_t>(level) >= data->costs.size())
-        return 0;
-    return data->costs[static_cast<std::size_t>(level)];
+    return upgradeCostOf(record(), level);
 }
 
 int Fort::getSellGold() const
 {
-    const SysFort* data = record();
+    return sellGoldOf(record(), level);
+}
+
+int Fort::upgradeCostOf(const SysFort* data, int level)
+{
+    if (!data || level < 0 || level >= kMaxLevel || static_cast<std::size_t>(level) >= data->costs.size())
+        return 0;
+    return data->costs[static_cast<std::size_t>(level)];
+}
+
+int Fort::sellGoldOf(const SysFort* data, int level)
+{
     if (!data)
         return 0;
-    int paid = 0;
+    long long paid = 0;
     for (std::size_t i = 0; i < data->costs.size() && static_cast<int>(i) < level; ++i)
         paid += data->costs[i];
     return static_cast<int>(std::ceil(static_cast<double>(paid) * 3 / 10));
@@ -275,6 +284,7 @@ void Fort::onTouchUpgrade()
         return;
     showUpgradeFlash();
     upgrade();
+    BattleTrace::upgrade(grid ? grid->getIndex() : -1, level);
     SoundMgr::getInstance()->playSound(SoundFortUpgrade, false);
 }
 
@@ -297,8 +307,11 @@ void Fort::showUpgradeFlash() const
 void Fort::onTouchSell()
 {
     engine::RefPtr<Fort> self(this);
-    UserData::getInstance()->addGold(getSellGold());
+    const int gold = getSellGold();
+    const int cell = grid ? grid->getIndex() : -1;
+    UserData::getInstance()->addGold(gold);
     remove();
+    BattleTrace::sell(cell, gold);
     SoundMgr::getInstance()->playSound(SoundSell, false);
 }
 

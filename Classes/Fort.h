@@ -82,6 +82,10 @@ public:
     int getUpgradeCost() const;
     /// Gold a sale pays back.
     int getSellGold() const;
+    /// What going up from `level` costs a fort of that record; 0 at the last level or without a price.
+    static int upgradeCostOf(const SysFort* data, int level);
+    /// 30 % of what the levels up to `level` cost, rounded up.
+    static int sellGoldOf(const SysFort* data, int level);
     /// The panel position of the fort's column.
     PosType getPosType() const;
 

@@ -2,10 +2,13 @@
 
 #include "BattleTrace.h"
 #include "Fort.h"
+#include "FortGunMove.h"
 #include "GameEvent.h"
+#include "MapBoard.h"
 #include "PopAboutView.h"
 #include "PopAchieveWin.h"
 #include "PopAward.h"
+#include "PopBuyFortMax.h"
 #include "PopExitView.h"
 #include "PopFailedWin.h"
 #include "PopGainView.h"
@@ -18,7 +21,6 @@
 #include "PopUnlockView.h"
 #include "UIGlobal.h"
 
-#include "engine/base/Log.h"
 #include "engine/base/ProcessState.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -114,9 +116,8 @@ bool PublicPopWin::showReachAchieveWin(int cupId, CallBack callBack)
 
 bool PublicPopWin::showBuyFortMax(int fortLimit, CallBack callBack)
 {
-    engine::log("fort limit window %d not available", fortLimit);
-    static_cast<void>(callBack);
-    return false;
+    return present([=] { return PopBuyFortMax::create(fortLimit); }, GameEvent::OpenWinEvent, std::move(callBack),
+                   runningScene());
 }
 
 bool PublicPopWin::showSelectView(int sceneId, CallBack callBack)
@@ -144,11 +145,18 @@ bool PublicPopWin::showAward(int prize, int gunId, int fortId, CallBack callBack
                    std::move(callBack), runningScene());
 }
 
-bool PublicPopWin::showUpgradeFortWin(int typeId, int level, Fort*, engine::CallFunc*, engine::CallFunc*,
-                                      PosType posType)
+bool PublicPopWin::showUpgradeFortWin(int typeId, int level, Fort* fort, engine::CallFunc* upgradeAction,
+                                      engine::CallFunc* sellAction, PosType posType)
 {
-    engine::log("fort panel %d level %d at %d not available", typeId, level, static_cast<int>(posType));
-    return false;
+    MapBoard* board = MapBoard::getInstance();
+    if (!board || !fort || !fort->getParent())
+        return false;
+    FortGunMove* panel = FortGunMove::create(upgradeAction, sellAction, typeId, level, false, posType);
+    if (!panel)
+        return false;
+    board->addChild(panel, kWindowZOrder);
+    panel->setPosition(board->convertToNodeSpace(fort->getParent()->convertToWorldSpace(fort->getPosition())));
+    return true;
 }
 
 void PublicPopWin::closePopWin()

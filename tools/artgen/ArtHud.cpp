@@ -173,6 +173,20 @@ void addHudArt(Registry& r)
         roundButton(p, palette::gold.shade(0.8), false, [](Paint& q) { q.coin(32, 32, 16); });
     });
 
+    r.frame(hud, "wave_track.png", 300, 46, [](Paint& p) {
+        p.panel(1, 1, 298, 44, 20, rgb(0x2a2620));
+        p.line({20, 23}, {280, 23}, 4, rgb(0x5a5040));
+    });
+    r.frame(hud, "hud_topbar.png", 640, 80, [](Paint& p) {
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 80);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.08, 0.07, 0.05, 0.75);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.08, 0.07, 0.05, 0);
+        cairo_rectangle(p.cr(), 0, 0, 640, 80);
+        cairo_set_source(p.cr(), g);
+        cairo_fill(p.cr());
+        cairo_pattern_destroy(g);
+    });
+    r.frame(hud, "hud_goldbg.png", 170, 40, [](Paint& p) { p.panel(1, 1, 168, 38, 18, rgb(0x2a2620)); });
     r.frame(hud, "wave_coming.png", 40, 40, [](Paint& p) { waveIcon(p, palette::steel, false, 0); });
     r.frame(hud, "wave_boss.png", 40, 40, [](Paint& p) { waveIcon(p, palette::red, true, 0); });
     r.frame(hud, "wave_now_flash.png", 56, 56, [](Paint& p) { waveIcon(p, palette::gold, false, 0.8); });
@@ -208,16 +222,48 @@ void addHudArt(Registry& r)
                 [n](Paint& p) { roundButton(p, palette::uiBlue, true, [n](Paint& q) { propSymbol(q, n); }); });
     }
     r.frame(hud, "num_bg.png", 28, 28, [](Paint& p) { p.circle(14, 14, 12, palette::red, 2); });
-    r.frame(hud, "hp_bg.png", 260, 26, [](Paint& p) { p.panel(0, 0, 260, 26, 12, rgb(0x2a2620)); });
+    // The HUD places the bar 5 points below the frame's middle and the energy bar 25 points left of it:
+    // the frames keep the room above and to the right for their marks.
+    r.frame(hud, "hp_bg.png", 264, 36, [](Paint& p) {
+        p.panel(0, 8, 264, 28, 12, rgb(0x2a2620));
+        p.box(6, 13, 252, 18, 8, rgb(0x14110d), 0);
+        p.box(8, 0, 58, 16, 6, palette::red.shade(0.8), 1.2);
+        p.text("WALL", 37, 8, 12, palette::white, 54, true, 1);
+    });
     r.frame(hud, "hp.png", 248, 16, [](Paint& p) { bar(p, palette::red); });
-    r.frame(hud, "mp_bg.png", 200, 22, [](Paint& p) { p.panel(0, 0, 200, 22, 10, rgb(0x2a2620)); });
+    r.frame(hud, "mp_bg.png", 250, 24, [](Paint& p) {
+        p.panel(0, 0, 250, 24, 11, rgb(0x2a2620));
+        p.box(3, 4, 194, 16, 7, rgb(0x14110d), 0);
+        p.polygon({{226, 2}, {212, 14}, {222, 14}, {216, 23}, {234, 9}, {224, 9}}, rgb(0x3a8fd8), 1.2);
+    });
     for (int n = 1; n <= 3; ++n) {
         r.frame(hud, "skill_" + id(n) + ".png", 80, 80,
                 [n](Paint& p) { roundButton(p, palette::rust, false, [n](Paint& q) { skillSymbol(q, n); }); });
         r.frame(sheets::skills, "skill_" + id(n) + "no.png", 80, 80,
                 [n](Paint& p) { roundButton(p, palette::rust, true, [n](Paint& q) { skillSymbol(q, n); }); });
     }
-    r.frame(hud, "change_bg.png", 90, 90, [](Paint& p) { p.panel(2, 2, 86, 86, 40, palette::uiPanel); });
+    r.frame(hud, "change_bg.png", 90, 90, [](Paint& p) {
+        p.panel(2, 2, 86, 86, 40, palette::uiPanel);
+        // Two arrows chasing each other round: the next gun.
+        cairo_t* cr = p.cr();
+        cairo_set_line_width(cr, 7);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_source_rgb(cr, palette::gold.r, palette::gold.g, palette::gold.b);
+        for (int half = 0; half < 2; ++half) {
+            const double start = half * pi + 0.35;
+            cairo_new_path(cr);
+            cairo_arc(cr, 45, 45, 24, start, start + pi - 0.9);
+            cairo_stroke(cr);
+            const double end = start + pi - 0.9;
+            const Point tip{45 + std::cos(end) * 24, 45 + std::sin(end) * 24};
+            const Point dir{-std::sin(end), std::cos(end)};
+            const Point side{std::cos(end), std::sin(end)};
+            p.polygon({{tip.x + dir.x * 10, tip.y + dir.y * 10},
+                       {tip.x + side.x * 9, tip.y + side.y * 9},
+                       {tip.x - side.x * 9, tip.y - side.y * 9}},
+                      palette::gold, 1.2);
+        }
+    });
     r.frame(sheets::banners, "doublekill.png", 160, 44, [](Paint& p) { caption(p, "COMBO", palette::gold); });
     r.frame(sheets::banners, "jx.png", 260, 40, [](Paint& p) { p.glow(130, 20, 130, palette::white); });
     r.frame(sheets::banners, "bdoublekill.png", 320, 80, [](Paint& p) { caption(p, "SUPER COMBO", palette::gold); });

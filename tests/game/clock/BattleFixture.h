@@ -189,7 +189,11 @@ protected:
         SoundMgr::getInstance();
         engine::Scene* battle = engine::Scene::create();
         battle->setTag(sceneTag);
-        battle->addChild(BoardView::create(scene, stage, difficulty), 2);
+        BoardView* view = BoardView::create(scene, stage, difficulty);
+        EXPECT_NE(view, nullptr);
+        // The tests start the board themselves, not after the HUD's countdown.
+        view->unschedule(BoardView::kCountdownKey);
+        battle->addChild(view, 2);
         MapBoard* board = MapBoard::createWithMap(makeMap(scene * 10 + stage, enemyLevel, teams), scene, stage,
                                                   difficulty, 1, {1, 0, 0}, {1, 2, 0, 0});
         board->setPosition(20, -75);

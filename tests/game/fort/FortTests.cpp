@@ -1,5 +1,7 @@
 #include "FortFixture.h"
 
+#include "FortGunMove.h"
+
 #include "BulletBase.h"
 #include "FortLaser.h"
 #include "FortNuclear.h"
@@ -288,29 +290,40 @@ TEST_F(FortTest, TheSaleRefundsThirtyPercentOfWhatWasPaidRoundedUp)
 TEST_F(FortTest, TheTouchOpensThePanelWithTheColumnsPosType)
 {
     MapBoard* board = startBattle();
+    auto panelOnBoard = [board]() -> FortGunMove* {
+        for (engine::Node* child : board->getChildren())
+            if (auto* panel = dynamic_cast<FortGunMove*>(child))
+                return panel;
+        return nullptr;
+    };
+    auto tap = [](engine::Vec2 down, engine::Vec2 up) {
+        engine::Director::getInstance()->handleTouchBegan(1, down);
+        engine::Director::getInstance()->handleTouchEnded(1, up);
+    };
     const PosType expected[] = {PosLeft, PosInner, PosInner, PosInner, PosInner, PosInner, PosInner, PosRight};
     for (int column = 0; column < 8; ++column) {
         SCOPED_TRACE(column);
         const int cell = 3 * 8 + column;
         Fort* fort = buildFort(cell, 1);
         EXPECT_EQ(fort->getPosType(), expected[column]);
-        engine::LogCapture log;
-        engine::Director::getInstance()->handleTouchBegan(1, MapGrid::centreOf(cell) + engine::Vec2(30, -30));
-        engine::Director::getInstance()->handleTouchEnded(1, MapGrid::centreOf(cell));
-        EXPECT_TRUE(log.contains("fort panel 1 level 1 at " + std::to_string(expected[column]) + " not available"));
+        tap(MapGrid::centreOf(cell) + engine::Vec2(30, -30), MapGrid::centreOf(cell));
+        FortGunMove* panel = panelOnBoard();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->posType, expected[column]);
+        EXPECT_EQ(panel->typeId, 1);
+        EXPECT_EQ(panel->level, 1);
+        EXPECT_EQ(panel->getPosition(), MapGrid::centreOf(cell)) << "over the fort";
+        panel->removeFromParent();
     }
 
-    engine::LogCapture log;
-    engine::Director::getInstance()->handleTouchBegan(1, MapGrid::centreOf(3 * 8) + engine::Vec2(40, 0));
-    engine::Director::getInstance()->handleTouchEnded(1, MapGrid::centreOf(3 * 8) + engine::Vec2(40, 0));
-    EXPECT_TRUE(log.contains("fort panel 1 level 1 at 2 not available")) << "the touch belongs to the next cell";
-    EXPECT_FALSE(log.contains("at 1 not available"));
+    tap(MapGrid::centreOf(3 * 8) + engine::Vec2(40, 0), MapGrid::centreOf(3 * 8) + engine::Vec2(40, 0));
+    ASSERT_NE(panelOnBoard(), nullptr);
+    EXPECT_EQ(panelOnBoard()->getPosition(), MapGrid::centreOf(3 * 8 + 1)) << "the touch belongs to the next cell";
+    panelOnBoard()->removeFromParent();
 
     board->getParent()->setTag(4);
-    engine::LogCapture outside;
-    engine::Director::getInstance()->handleTouchBegan(1, MapGrid::centreOf(3 * 8));
-    engine::Director::getInstance()->handleTouchEnded(1, MapGrid::centreOf(3 * 8));
-    EXPECT_FALSE(outside.contains("fort panel")) << "touches are claimed only in the battle scene";
+    tap(MapGrid::centreOf(3 * 8), MapGrid::centreOf(3 * 8));
+    EXPECT_EQ(panelOnBoard(), nullptr) << "touches are claimed only in the battle scene";
 }
 
 TEST_F(FortTest, LaserHoldsItsTargetSplashesSixPercentAndLetsGo)

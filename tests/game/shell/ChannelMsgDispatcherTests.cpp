@@ -123,6 +123,10 @@ TEST_F(DispatcherTest, ASecondGrantOfTheSameItemChangesNothing)
 
 TEST_F(DispatcherTest, InABattleAGunGrantLeavesTheEquipmentBarAlone)
 {
+    const fs::path layouts = root / "package" / "ui_export";
+    fs::create_directories(layouts);
+    fs::copy_file(fs::path(IRONHOLD_SOURCE_DIR) / "assets/layouts/ui_export/BoardView.ExportJson",
+                  layouts / "BoardView.ExportJson");
     engine::RefPtr<BoardView> hud = BoardView::create(1, 1, 1);
     ASSERT_NE(hud, nullptr);
     UIGlobal::boardView = hud.get();

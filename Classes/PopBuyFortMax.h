@@ -1,0 +1,27 @@
+#pragma once
+
+#include "PopBase.h"
+
+/// Offered when a build would pass the fort limit: one more fort slot for gold. On a purchase the
+/// opener's call-back runs, so the build that hit the limit goes on.
+class PopBuyFortMax : public PopBase {
+public:
+    /// The confirm button's press feedback.
+    static constexpr float kConfirmPressScale = 1.1f;
+
+    /// Autoreleased; null when the layout or one of its widgets is missing.
+    static PopBuyFortMax* create(int fortLimit);
+
+    const char* className() const override { return "PopBuyFortMax"; }
+    bool loadRes() override;
+
+    /// The limit the window was opened with.
+    int fortLimit = 0;
+
+protected:
+    PopBuyFortMax() = default;
+    bool init() override;
+
+private:
+    void confirm(engine::ui::Widget* button);
+};
