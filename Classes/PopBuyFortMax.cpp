@@ -27,7 +27,7 @@ bool PopBuyFortMax::loadRes()
     engine::Node* now = find<engine::Node>("max_fnt");
     engine::Node* next = find<engine::Node>("max_fnt_0");
     engine::Node* price = find<engine::Node>("glod_fnt");
-    auto* confirmButton = find<engine::ui::Widget>("Btn_confirm");
+    confirmButton = find<engine::ui::Widget>("Btn_confirm");
     if (!now || !next || !price || !confirmButton || !bindCloseWin("Btn_close"))
         return false;
     // Past the last priced limit the labels stay as laid out.
@@ -37,21 +37,21 @@ bool PopBuyFortMax::loadRes()
         setLabelText(price, std::to_string(*cost));
     }
     confirmButton->setTouchEnabled(true);
-    confirmButton->addTouchEventListener([this, confirmButton](engine::Ref*, TouchType type) {
+    confirmButton->addTouchEventListener([this](engine::Ref*, TouchType type) {
         switch (type) {
         case TouchType::Began: confirmButton->setScale(kConfirmPressScale); break;
         case TouchType::Canceled: confirmButton->setScale(1.0f); break;
-        case TouchType::Ended: confirm(confirmButton); break;
+        case TouchType::Ended: confirm(); break;
         case TouchType::Moved: break;
         }
     });
     return true;
 }
 
-void PopBuyFortMax::confirm(engine::ui::Widget* button)
+void PopBuyFortMax::confirm()
 {
-    button->setScale(1.0f);
-    close(button, TouchType::Ended);
+    confirmButton->setScale(1.0f);
+    close(confirmButton, TouchType::Ended);
     if (Pay::buyFortLimit(fortLimit) && callFunc)
         callFunc();
 }

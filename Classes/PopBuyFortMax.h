@@ -15,6 +15,10 @@ public:
     const char* className() const override { return "PopBuyFortMax"; }
     bool loadRes() override;
 
+    /// What the confirm button does on release: the window flies out and, when the gold is there, one
+    /// more slot is bought and the opener's call-back runs.
+    void confirm();
+
     /// The limit the window was opened with.
     int fortLimit = 0;
 
@@ -23,5 +27,5 @@ protected:
     bool init() override;
 
 private:
-    void confirm(engine::ui::Widget* button);
+    engine::ui::Widget* confirmButton = nullptr;
 };

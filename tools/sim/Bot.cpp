@@ -140,6 +140,30 @@ std::optional<int> chooseUpgrade(const BoardState& state)
     return best;
 }
 
+namespace {
+
+int priceOf(const BoardState& state, int fortId)
+{
+    for (const FortOffer& offer : state.offers)
+        if (offer.id == fortId)
+            return offer.price;
+    return 0;
+}
+
+} // namespace
+
+std::optional<BuildChoice> chooseSlotPurchase(const BoardState& state)
+{
+    if (state.slotPrice <= 0 || fortCount(state) < state.fortLimit)
+        return std::nullopt;
+    BoardState roomier = state;
+    ++roomier.fortLimit;
+    std::optional<BuildChoice> build = chooseBuild(roomier);
+    if (!build || state.slotPrice + priceOf(state, build->fortId) > state.gold)
+        return std::nullopt;
+    return build;
+}
+
 Move decide(const BoardState& state)
 {
     if (std::optional<int> cell = chooseSale(state))
@@ -150,6 +174,8 @@ Move decide(const BoardState& state)
                 return {Move::Kind::Build, build->cell, build->fortId};
         return {};
     }
+    if (std::optional<BuildChoice> slot = chooseSlotPurchase(state))
+        return {Move::Kind::BuySlot, slot->cell, slot->fortId};
     if (std::optional<int> cell = chooseUpgrade(state))
         return {Move::Kind::Upgrade, *cell, state.cells[static_cast<std::size_t>(*cell)].fortId};
     return {};

@@ -57,6 +57,8 @@ struct BoardState {
     engine::Vec2 gunPosition;
     int gold = 0;
     int fortLimit = 0;
+    /// What one more fort slot costs; 0 when none can be bought.
+    int slotPrice = 0;
 };
 
 struct BuildChoice {
@@ -81,7 +83,7 @@ std::optional<BuildChoice> chooseBuild(const BoardState& state);
 std::optional<int> chooseUpgrade(const BoardState& state);
 
 struct Move {
-    enum class Kind { Wait, Build, Upgrade, Sell };
+    enum class Kind { Wait, Build, Upgrade, Sell, BuySlot };
     Kind kind = Kind::Wait;
     int cell = -1;
     int fortId = 0;
@@ -92,8 +94,13 @@ struct Move {
 /// fort, to be sold so that the room goes where enemies walk. Only at the fort limit.
 std::optional<int> chooseSale(const BoardState& state);
 
+/// At the fort limit, a useful cell for the next fort and gold for both the slot and that fort: buy the
+/// slot and build there.
+std::optional<BuildChoice> chooseSlotPurchase(const BoardState& state);
+
 /// One step of the basic player: at the fort limit, sell a fort that guards nothing; build while there
-/// is room and a useful cell (waiting for the gold when it is short); only then spend on upgrades.
+/// is room and a useful cell (waiting for the gold when it is short); at the limit buy a slot when the
+/// gold pays for it and a fort; only then spend on upgrades.
 Move decide(const BoardState& state);
 /// The slot whose gun does the most damage a minute (the first among equals); -1 when all are empty.
 int chooseGunSlot(const std::vector<GunSlot>& slots);

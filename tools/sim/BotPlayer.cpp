@@ -1,15 +1,20 @@
 #include "BotPlayer.h"
 
 #include "AStar.h"
+#include "BoardView.h"
 #include "Fort.h"
 #include "Gun.h"
 #include "MapBoard.h"
 #include "MapGrid.h"
+#include "Pay.h"
+#include "PopBuyFortMax.h"
+#include "PublicPopWin.h"
 #include "Sys.h"
 #include "SysEnemyTeam.h"
 #include "SysEnemyWave.h"
 #include "SysFort.h"
 #include "SysGun.h"
+#include "UIGlobal.h"
 #include "UserData.h"
 
 #include "engine/base/Log.h"
@@ -21,10 +26,6 @@ namespace sim {
 namespace {
 
 constexpr int kStepsBetweenMoves = 5;
-// Paying for a fort in battle.
-constexpr int kBuildGoldReason = 8;
-constexpr int kFortLimitAbility = 5;
-constexpr int kFortLimitBase = 4;
 constexpr int kHudFortSlots = 3;
 // The HUD's first fort button builds fort 1 when no fort is equipped there.
 constexpr int kFirstSlotFallback = 1;
@@ -135,21 +136,25 @@ BoardState BotPlayer::look(MapBoard& board)
         state.gunPosition = gun->getPosition();
     UserData* profile = UserData::getInstance();
     state.gold = profile->getGold();
-    state.fortLimit = profile->getAbilitysById(kFortLimitAbility) + kFortLimitBase;
+    state.fortLimit = BoardView::fortLimit();
+    state.slotPrice = Pay::fortLimitPrice(state.fortLimit).value_or(0);
     return state;
 }
 
 void BotPlayer::build(MapBoard& board, int cell, int fortId)
 {
-    auto offer = std::find_if(_offers.begin(), _offers.end(), [fortId](const FortOffer& o) { return o.id == fortId; });
-    MapGrid* grid = board.getGridByIndex(cell);
-    if (offer == _offers.end() || !grid || !UserData::getInstance()->subGold(offer->price, kBuildGoldReason))
+    BoardView* hud = UIGlobal::boardView;
+    const MapGrid* grid = board.getGridByIndex(cell);
+    if (!hud || !grid)
         return;
-    if (grid->setFort(fortId))
+    // Where a finger's drag from a fort slot ends.
+    if (hud->CreateFrotGun(cell, fortId) || grid->getFort())
         return;
-    // The cell looked free but took no fort; the price goes back so the battle is not skewed by it.
+    if (auto* offer = PublicPopWin::openWins.empty() ? nullptr : dynamic_cast<PopBuyFortMax*>(PublicPopWin::openWins.back())) {
+        offer->confirm();
+        return;
+    }
     engine::log("sim: cell %d refused fort %d", cell, fortId);
-    UserData::getInstance()->addGold(offer->price);
     _refused.insert(cell);
 }
 
@@ -187,14 +192,19 @@ void BotPlayer::act(MapBoard& board)
     const Move move = decide(state);
     Fort* fort = fortAt(board, move.cell);
     switch (move.kind) {
-    case Move::Kind::Build: build(board, move.cell, move.fortId); break;
+    case Move::Kind::Build:
+    case Move::Kind::BuySlot: build(board, move.cell, move.fortId); break;
     case Move::Kind::Upgrade:
         if (fort)
             fort->onTouchUpgrade();
         break;
     case Move::Kind::Sell:
-        if (fort)
+        // What the panel's sell button does.
+        if (fort) {
             fort->onTouchSell();
+            if (BoardView* hud = UIGlobal::boardView)
+                hud->subFortCnt();
+        }
         break;
     case Move::Kind::Wait: break;
     }

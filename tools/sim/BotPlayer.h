@@ -9,8 +9,10 @@ class MapBoard;
 
 namespace sim {
 
-/// Plays a running battle the way a player can: builds equipped forts on free cells, paying their price
-/// (reason 8) within the fort limit, upgrades through the fort's own paid upgrade, and aims the gun.
+/// Plays a running battle the way a player can: builds equipped forts on free cells through the HUD's
+/// build (the call a finger's drag from a fort slot ends in), buys a fort slot through the fort-limit
+/// window when the gold pays for it and a fort, upgrades and sells as the fort panel does, and aims the
+/// gun.
 class BotPlayer {
 public:
     BotPlayer(BotKind kind, MapBoard& board);

@@ -40,8 +40,8 @@ namespace {
 
 constexpr float kStep = 0.1f;
 constexpr int kStepsPerSecond = 10;
-// The HUD counts down five seconds before the board starts; one step of slack for rounding.
-constexpr int kCountdownSteps = 5 * kStepsPerSecond + 1;
+// The HUD counts down five seconds before it starts the board; a second of slack.
+constexpr int kCountdownSteps = 6 * kStepsPerSecond;
 constexpr int kDifficulty = 1;
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 1136;
@@ -127,16 +127,16 @@ bool takeDueScreenshots(std::vector<Screenshot>& pending, double seconds, std::s
     return ok;
 }
 
-/// Steps the countdown; starts the board when the HUD has not.
-void runCountdown(engine::Director& director)
+/// Steps the HUD's countdown; true once it has started the board.
+bool runCountdown(engine::Director& director)
 {
     for (int step = 0; step < kCountdownSteps; ++step) {
         if (MapBoard* board = MapBoard::getInstance(); !board || board->isStarted())
             break;
         director.tick(kStep);
     }
-    if (MapBoard* board = MapBoard::getInstance(); board && !board->isStarted())
-        board->start();
+    const MapBoard* board = MapBoard::getInstance();
+    return board && board->isStarted();
 }
 
 /// To `places` decimals; dividing last keeps the printed number short (52.663, not 52.663000000000004).
@@ -249,9 +249,8 @@ BattleRun play(const SimOptions& options, const std::string& packageDir, const f
     engine::Director* director = engine::Director::getInstance();
     director->runWithScene(scene);
     director->tick(0);
-    runCountdown(*director);
-    if (!MapBoard::getInstance())
-        return failure(1, "the battle of stage " + stage + " has no board");
+    if (!runCountdown(*director))
+        return failure(1, "the battle of stage " + stage + " did not start after the HUD's countdown");
     const long long steps = fight(options, trace, run);
     book(options, trace, steps, run.result);
     run.result.wallMs =
