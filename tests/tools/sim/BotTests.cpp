@@ -103,6 +103,37 @@ TEST(BotTest, WhatTheBasicPlayerDoesNext)
     }
 }
 
+TEST(BotTest, AtTheLimitBuysASlotWhenTheGoldPaysForItAndAFort)
+{
+    struct Case {
+        std::string name;
+        int gold;
+        int slotPrice;
+        bool buildable;
+        Move expected;
+    };
+    const int firstFort = 1 * kBoardColumns + 2;
+    const int upgraded = 5 * kBoardColumns + 2;
+    const std::vector<Case> cases = {
+        {"slot and fort paid: buy", 400, 300, true, {Move::Kind::BuySlot, firstFort, kGunFort}},
+        {"one short of both: upgrade instead", 399, 300, true, {Move::Kind::Upgrade, upgraded, kGunFort}},
+        {"no slot for sale: upgrade", 5000, 0, true, {Move::Kind::Upgrade, upgraded, kGunFort}},
+        {"no useful cell: upgrade", 5000, 300, false, {Move::Kind::Upgrade, upgraded, kGunFort}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardState state = corridor();
+        for (CellState& cell : state.cells)
+            cell.buildable = cell.buildable && c.buildable;
+        placeFort(state, upgraded, kGunFort, 1, 150);
+        state.gold = c.gold;
+        state.fortLimit = 1;
+        state.slotPrice = c.slotPrice;
+        state.offers = {{kGunFort, 100, 160}};
+        EXPECT_EQ(decide(state), c.expected);
+    }
+}
+
 TEST(BotTest, UpgradesTheFortThatCoversMostThenTheCheapest)
 {
     BoardState state = corridor();
