@@ -1,5 +1,7 @@
 #include "engine/base/Value.h"
 
+#include "engine/base/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -155,11 +157,7 @@ std::string Value::asString() const
     switch (_type) {
     case Type::Boolean: return _bool ? "true" : "false";
     case Type::Integer: return std::to_string(_int);
-    case Type::Real: {
-        char buffer[64];
-        auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, _real);
-        return ec == std::errc() ? std::string(buffer, ptr) : std::string();
-    }
+    case Type::Real: return realToString(_real);
     case Type::String: return _string;
     default: return {};
     }

@@ -1,6 +1,7 @@
 #include "engine/platform/Plist.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/platform/XmlDocument.h"
 
 
@@ -293,13 +294,6 @@ void escapeInto(std::string& out, std::string_view text)
     }
 }
 
-std::string formatReal(double v)
-{
-    char buffer[64];
-    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return ec == std::errc() ? std::string(buffer, ptr) : std::string("0");
-}
-
 void writeElement(std::string& out, std::string_view name, std::string_view text, int depth)
 {
     out.append(static_cast<std::size_t>(depth), '\t');
@@ -348,7 +342,7 @@ void writeValue(std::string& out, const Value& value, int depth)
         out += value.asBool() ? "<true/>\n" : "<false/>\n";
         return;
     case Value::Type::Integer: writeElement(out, "integer", std::to_string(value.asInt64()), depth); return;
-    case Value::Type::Real: writeElement(out, "real", formatReal(value.asDouble()), depth); return;
+    case Value::Type::Real: writeElement(out, "real", realToString(value.asDouble()), depth); return;
     case Value::Type::String: writeElement(out, "string", value.asString(), depth); return;
     case Value::Type::Vector:
     case Value::Type::Map: writeContainer(out, value, depth); return;

@@ -2,20 +2,15 @@
 
 #include "SimOptions.h"
 
-#include <charconv>
+#include "engine/base/NumberText.h"
+
 #include <cmath>
 
 namespace driver {
 
-namespace {
+using engine::parseNumber;
 
-// The whole text must be the number.
-template <class Number>
-bool parseNumber(const std::string& text, Number& value)
-{
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
+namespace {
 
 bool parseTimed(const std::string& flag, const std::string& value, std::vector<TimedPath>& list, std::string& error)
 {

@@ -1,7 +1,8 @@
 #include "Script.h"
 
 #include <algorithm>
-#include <charconv>
+#include "engine/base/NumberText.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -16,8 +17,7 @@ using Words = std::vector<std::string>;
 
 bool parseNumber(const std::string& text, double& value)
 {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+    return engine::parseNumber(text, value) && std::isfinite(value);
 }
 
 Words wordsOf(const std::string& line)

@@ -1,23 +1,17 @@
 #include "SimOptions.h"
 
-#include <charconv>
+#include "engine/base/NumberText.h"
+
 #include <cmath>
 #include <limits>
 
 namespace sim {
 
+using engine::parseNumber;
+
 namespace {
 
 constexpr int kSceneCount = 10;
-
-template <class Number>
-bool parseNumber(std::string_view text, Number& value)
-{
-    if (text.empty())
-        return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
 
 bool parseStage(std::string_view text, SimOptions& options, std::string& error)
 {
