@@ -111,6 +111,7 @@ void addShotArt(Registry& r);
 void addHudArt(Registry& r);
 void addScreenArt(Registry& r, const ArtInputs& inputs);
 void addWindowArt(Registry& r);
+void addMenuArt(Registry& r);
 void addFontArt(Registry& r);
 
 } // namespace artgen

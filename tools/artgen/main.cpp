@@ -74,6 +74,7 @@ int main(int argc, char** argv)
     artgen::addHudArt(registry);
     artgen::addScreenArt(registry, inputs);
     artgen::addWindowArt(registry);
+    artgen::addMenuArt(registry);
     artgen::addFontArt(registry);
     bool ok = artgen::writeAll(registry, out);
     artgen::Paint::releaseFonts();
