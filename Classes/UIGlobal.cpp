@@ -5,6 +5,8 @@
 #include "UserData.h"
 
 #include "engine/base/ProcessState.h"
+#include "engine/actions/Actions.h"
+#include "engine/content/Sprite.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -59,3 +61,33 @@ const engine::ProcessStatic restoreFields("UIGlobal", [] {
 });
 
 } // namespace
+
+namespace {
+
+constexpr const char* kAttackTag = "main/attacktag.png";
+
+engine::Sprite* pulsingTag(engine::Vec2 at, std::uint8_t first, std::uint8_t second)
+{
+    engine::Sprite* tag = engine::Sprite::create(kAttackTag);
+    if (!tag)
+        return nullptr;
+    tag->setPosition(at);
+    tag->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::FadeTo::create(0.5f, first), engine::FadeTo::create(0.5f, second))));
+    return tag;
+}
+
+} // namespace
+
+engine::Node* UIGlobal::createNewAttackTagGuide(engine::Vec2 at)
+{
+    engine::Node* guide = engine::Node::create();
+    guide->setPosition(at);
+    if (engine::Sprite* lower = pulsingTag({0, 0}, 180, 255))
+        guide->addChild(lower);
+    if (engine::Sprite* upper = pulsingTag({0, 30}, 255, 100))
+        guide->addChild(upper);
+    guide->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::MoveBy::create(0.33f, {0, 25}), engine::MoveBy::create(0.29f, {0, -25}))));
+    return guide;
+}

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "engine/base/Math.h"
+
 #include <cstdint>
 #include <string>
+
+namespace engine {
+class Node;
+}
 
 class BaseUI;
 class BoardView;
@@ -35,4 +41,8 @@ public:
     static void onPressReturn();
     /// True at most once per clock second: whether a back-key press is handled at all.
     static bool takeBackPress();
+
+    /// The bobbing double arrow that points at what to play next (scene markers, stage buttons): an
+    /// empty node at `at` holding it. Autoreleased.
+    static engine::Node* createNewAttackTagGuide(engine::Vec2 at);
 };
