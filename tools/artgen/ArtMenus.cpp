@@ -252,20 +252,6 @@ void addSelectionArt(Registry& r)
 {
     const std::string& win = sheets::windows;
     const std::string& texts = sheets::texts;
-    r.frame(win, "win_panel.png", 120, 120, [](Paint& p) {
-        p.panel(2, 2, 116, 116, 30, palette::uiPanel);
-        p.box(14, 14, 92, 92, 20, paper.withAlpha(0.08), 0);
-    });
-    r.frame(win, "win_ribbon.png", 380, 84, [](Paint& p) {
-        p.polygon({{0, 30}, {40, 20}, {40, 70}, {0, 80}, {16, 55}}, palette::red.shade(0.7), 1.5);
-        p.polygon({{380, 30}, {340, 20}, {340, 70}, {380, 80}, {364, 55}}, palette::red.shade(0.7), 1.5);
-        p.panel(28, 6, 324, 66, 16, palette::red);
-    });
-    r.frame(win, "btn_close.png", 72, 72, [](Paint& p) {
-        p.circle(36, 36, 32, palette::red, 2.5);
-        p.line({24, 24}, {48, 48}, 7, palette::white);
-        p.line({48, 24}, {24, 48}, 7, palette::white);
-    });
     r.frame(win, "stage_btn.png", 96, 96, [](Paint& p) {
         p.panel(2, 2, 92, 92, 22, palette::khaki);
         p.box(12, 12, 72, 72, 16, palette::sand.withAlpha(0.5), 0);
