@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace {
 
@@ -104,6 +105,8 @@ void MainView::addMarkers()
             continue;
         if (id == 1)
             marker->setTag(kFirstMarkerTag);
+        // Named so that scripts and the UI dump can find it.
+        marker->setName("CheckPoint_" + std::to_string(id));
         marker->setPosition(getPosById(id));
         rootNode->addChild(marker);
         bindButton(marker, [this, id] { PopStartGameViewCallBack(id); });

@@ -69,7 +69,8 @@ bool PopGainView::loadRes()
     label->setString(std::to_string(amount));
     if (!stars && amount > 0) {
         label->setString("0");
-        engine::RefPtr<engine::ui::TextBMFont> shown(label);
+        // The roll runs on the label itself and ends with it.
+        engine::ui::TextBMFont* shown = label;
         label->runAction(NumberRoll::create(kRollSeconds, amount, [shown](const std::string& text) { shown->setString(text); }));
     }
     confirm->setTouchEnabled(true);

@@ -98,7 +98,8 @@ bool PopSuccessWin::showNumbers()
     gold->setString(std::to_string(result.gold));
     if (result.gold > 0) {
         gold->setString("0");
-        engine::RefPtr<engine::ui::TextBMFont> shown(gold);
+        // The roll runs on the label itself and ends with it.
+        engine::ui::TextBMFont* shown = gold;
         gold->runAction(NumberRoll::create(kRollSeconds, result.gold, [shown](const std::string& text) { shown->setString(text); }));
     }
     return true;

@@ -15,6 +15,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -77,9 +78,32 @@ bool setUpFolders(const driver::RunOptions& options, const std::string& programP
     return true;
 }
 
+/// Prints a line whenever another scene takes over, with the game time and the wall time since
+/// launch: how long the way to a usable screen takes.
+class SceneLog {
+public:
+    explicit SceneLog(std::ostream& out) : _out(out), _launch(std::chrono::steady_clock::now()) {}
+
+    void afterFrame(const engine::Scene* running, double seconds)
+    {
+        if (running == _shown)
+            return;
+        _shown = running;
+        const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - _launch;
+        _out << "ironhold: scene " << driver::screenName(running) << " at " << seconds << " s ("
+             << std::llround(wall.count()) << " ms wall)" << std::endl;
+    }
+
+private:
+    std::ostream& _out;
+    std::chrono::steady_clock::time_point _launch;
+    const engine::Scene* _shown = nullptr;
+};
+
 int runHeadless(const driver::RunOptions& options, const std::string& programPath, std::ostream& out,
                 std::ostream& err)
 {
+    SceneLog sceneLog(out);
     Folders folders;
     if (!setUpFolders(options, programPath, folders, err))
         return 1;
@@ -119,6 +143,7 @@ int runHeadless(const driver::RunOptions& options, const std::string& programPat
                 director->tick(dt);
                 engine::Clock::advance(options.dt);
                 session.afterFrame();
+                sceneLog.afterFrame(director->getRunningScene(), (frame + 1) * options.dt);
             }
             out << "ironhold: headless run of " << frame << " frames, " << frame * options.dt << " s simulated, "
                 << director->getTotalFrames() << " frames ticked; running scene "

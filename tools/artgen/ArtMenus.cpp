@@ -33,9 +33,12 @@ constexpr std::array<Point, 10> kMarkers = {{{280, 337}, {150, 458}, {355, 528},
                                              {487, 820}, {490, 975}, {359, 922}, {204, 781}, {218, 972}}};
 constexpr double kDesignHeight = 1136;
 
-Point onImage(Point layout)
+/// The pad a marker stands on: the marker's picture reaches 65 points below its centre.
+constexpr double kPadDrop = 58;
+
+Point padOf(Point marker)
 {
-    return {layout.x, kDesignHeight - layout.y};
+    return {marker.x, kDesignHeight - marker.y + kPadDrop};
 }
 
 void caption(Paint& p, const std::string& text, Color color)
@@ -131,15 +134,15 @@ void campaignMap(Paint& p)
     forest(p, 90, 300, 7, 9);
     forest(p, 560, 1000, 6, 11);
     forest(p, 360, 1040, 5, 13);
-    std::vector<Point> route = {{320, 1160}, onImage({300, 220})};
+    std::vector<Point> route = {{320, 1160}, padOf({300, 160})};
     for (Point marker : kMarkers)
-        route.push_back(onImage(marker));
+        route.push_back(padOf(marker));
     p.curve(route, 30, road.shade(0.7));
     p.curve(route, 22, road);
     for (Point marker : kMarkers) {
-        Point c = onImage(marker);
-        p.shadowEllipse(c.x + 4, c.y + 12, 46, 20, 0.3);
-        p.ellipse(c.x, c.y + 6, 44, 22, palette::sand.shade(0.9), 1.5);
+        Point c = padOf(marker);
+        p.shadowEllipse(c.x + 4, c.y + 6, 46, 20, 0.3);
+        p.ellipse(c.x, c.y, 44, 22, palette::sand.shade(0.9), 1.5);
     }
     // A soft vignette keeps the buttons at the edges readable.
     cairo_pattern_t* g = cairo_pattern_create_radial(320, 568, 320, 320, 568, 760);
@@ -252,9 +255,9 @@ void addSelectionArt(Registry& r)
 {
     const std::string& win = sheets::windows;
     const std::string& texts = sheets::texts;
-    r.frame(win, "stage_btn.png", 96, 96, [](Paint& p) {
-        p.panel(2, 2, 92, 92, 22, palette::khaki);
-        p.box(12, 12, 72, 72, 16, palette::sand.withAlpha(0.5), 0);
+    r.frame(win, "stage_btn.png", 96, 124, [](Paint& p) {
+        p.panel(2, 2, 92, 120, 22, palette::khaki);
+        p.box(12, 12, 72, 84, 16, palette::sand.withAlpha(0.5), 0);
     });
     r.frame(win, "stage_lock.png", 48, 56, lock);
     r.frame(win, "star_slot.png", 36, 36, [](Paint& p) { p.star(18, 19, 15, 6.5, rgb(0x2a2620, 0.55)); });

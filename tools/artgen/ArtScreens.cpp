@@ -140,8 +140,8 @@ void addScreenArt(Registry& r, const ArtInputs& inputs)
     r.frame(icons, "gun_equip_effect.png", 120, 120, [](Paint& p) { p.ring(60, 60, 54, 12, palette::gold); });
     r.frame(icons, "fort_equip_effect.png", 120, 120, [](Paint& p) { p.ring(60, 60, 54, 12, palette::green); });
 
-    r.frame(sheets::menuBar, "gunsbg.png", 110, 110, [](Paint& p) { p.panel(2, 2, 106, 106, 18, palette::uiBlue); });
-    r.frame(sheets::menuBar, "fortsbg.png", 100, 100, [](Paint& p) { p.panel(2, 2, 96, 96, 16, palette::uiPanel); });
+    r.frame(sheets::menuBar, "gunsbg.png", 80, 80, [](Paint& p) { p.panel(2, 2, 76, 76, 16, palette::uiBlue); });
+    r.frame(sheets::menuBar, "fortsbg.png", 80, 80, [](Paint& p) { p.panel(2, 2, 76, 76, 16, palette::uiPanel); });
     r.frame(sheets::windows, "exit.png", 200, 60, [](Paint& p) {
         p.panel(1, 1, 198, 58, 20, palette::red);
         caption(p, "EXIT", palette::white);

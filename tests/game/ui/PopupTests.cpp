@@ -325,10 +325,11 @@ TEST_F(UiTest, TheDefeatWindowLeadsBackToTheMenus)
     wait(0.7);
     tap(engine::Vec2(320, 200));
     wait(0.25);
-    EXPECT_TRUE(PublicPopWin::openWins.empty());
-    EXPECT_TRUE(UIGlobal::againGame);
+    // The main menu takes the "play again" and reopens level selection at once.
     ASSERT_NE(director()->getRunningScene(), nullptr);
-    EXPECT_NE(director()->getRunningScene()->getTag(), UIGlobal::kBattleTag);
+    EXPECT_EQ(director()->getRunningScene()->getTag(), UIGlobal::kMainMenuTag);
+    EXPECT_FALSE(UIGlobal::againGame);
+    EXPECT_EQ(openNames(), std::vector<std::string>{"PopSelectView"});
 }
 
 } // namespace
