@@ -3,6 +3,7 @@
 #include "LoadingScene.h"
 #include "MainView.h"
 #include "PopExitView.h"
+#include "UIGlobal.h"
 
 #include "engine/actions/ActionCreate.h"
 #include "engine/content/SpriteFrameCache.h"
@@ -47,7 +48,7 @@ protected:
     {
         UiTest::SetUp();
         // The screen itself brings the sheets in.
-        engine::SpriteFrameCache::resetInstance();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     }
 };
 
