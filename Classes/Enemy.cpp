@@ -104,7 +104,8 @@ void Enemy::readStatistics()
         isCounted = false;
         return;
     }
-    const SysEnemy* data = SysEnemy::create(id);
+    MapBoard* board = MapBoard::getInstance();
+    const SysEnemy* data = board ? board->getEnemyRecord(id) : SysEnemy::create(id);
     hp = maxHp = data->hp;
     atk = data->atk;
     radius = data->raduis;

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kLayoutFile = "res/fort_pos.plist";
+constexpr const char* kLayoutFile = Fort::kLayoutFile;
 constexpr int kUpgradeGoldReason = 8;
 constexpr int kFireSoundBase = 11;
 
@@ -49,7 +49,11 @@ bool hasKeys(const engine::ValueMap& entry, std::initializer_list<const char*> k
 /// positions.
 bool readLayout(int typeId, bool withBase, FortLayout& layout)
 {
-    const engine::ValueMap root = engine::FileUtils::getInstance()->getValueMapFromFile(kLayoutFile);
+    // A battle reads the file once; a fort shown outside one reads it itself.
+    engine::ValueMap own;
+    MapBoard* board = MapBoard::getInstance();
+    const engine::ValueMap& root =
+        board ? board->getFortLayout() : (own = engine::FileUtils::getInstance()->getValueMapFromFile(kLayoutFile));
     const engine::ValueVector& entries = engine::valueAt(root, "fort").asValueVector();
     if (typeId < 1 || static_cast<std::size_t>(typeId) > entries.size()) {
         engine::log("%s has no entry for fort type %d", kLayoutFile, typeId);

@@ -38,6 +38,8 @@ public:
     static constexpr float kSize = 75;
     static constexpr float kTurnSeconds = 0.1f;
     static constexpr float kFrameDelay = 0.05f;
+    /// Where the barrel and the base of each type sit in the fort's space.
+    static constexpr const char* kLayoutFile = "res/fort_pos.plist";
 
     int getTypeId() const { return typeId; }
     int getLevel() const { return level; }

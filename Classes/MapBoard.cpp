@@ -2,6 +2,7 @@
 
 #include "BulletBase.h"
 #include "Common.h"
+#include "Fort.h"
 #include "Gun.h"
 #include "Guns.h"
 #include "MapGrid.h"
@@ -16,6 +17,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 
 #include <cmath>
@@ -72,6 +74,21 @@ MapBoard* MapBoard::createWithMap(SysMap* map, int scene, int stage, int difficu
 MapBoard* MapBoard::getInstance()
 {
     return s_instance;
+}
+
+const SysEnemy* MapBoard::getEnemyRecord(int id)
+{
+    engine::RefPtr<SysEnemy>& record = enemyRecords[id];
+    if (!record)
+        record = SysEnemy::create(id);
+    return record.get();
+}
+
+const engine::ValueMap& MapBoard::getFortLayout()
+{
+    if (!fortLayout)
+        fortLayout = engine::FileUtils::getInstance()->getValueMapFromFile(Fort::kLayoutFile);
+    return *fortLayout;
 }
 
 bool MapBoard::initWithMap(SysMap* map, int scene, int stage, int difficulty_, int wallLevel,

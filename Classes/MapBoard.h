@@ -1,15 +1,19 @@
 #pragma once
 
 #include "Enemy.h"
+#include "SysEnemy.h"
 #include "SysMap.h"
 
 #include "engine/base/Math.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Value.h"
 #include "engine/base/Vector.h"
 #include "engine/content/Sprite.h"
 #include "engine/scene/Layer.h"
 
 #include <array>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -188,6 +192,13 @@ public:
     /// Six seconds of doubled gun fire; during one already running the six seconds start again.
     void beginGunDoubleAtk();
 
+    // Records every spawned enemy and built fort reads, from their files once per battle: a file changed
+    // on disk shows in the next battle.
+    /// The record of enemy type `id`.
+    const SysEnemy* getEnemyRecord(int id);
+    /// The fort layout file (Fort::kLayoutFile).
+    const engine::ValueMap& getFortLayout();
+
     /// Enemies of the current wave, dead and escaped ones included until the clearance check.
     engine::Vector<Enemy*> enemies;
     /// Live supply crates set aside by the clearance check until the next wave.
@@ -213,4 +224,7 @@ private:
     void buildGrids();
     void listenForTouches();
     void presetGuideFort();
+
+    std::map<int, engine::RefPtr<SysEnemy>> enemyRecords;
+    std::optional<engine::ValueMap> fortLayout;
 };

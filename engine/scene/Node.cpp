@@ -94,6 +94,7 @@ void Node::insertChild(Node* child, int localZOrder)
     ENGINE_ASSERT(child != this, "addChild: a node cannot be its own child");
     ENGINE_ASSERT(child->_parent == nullptr, "addChild: child already has a parent");
     placeChild(child, localZOrder);
+    ++g_geometryGeneration;
     if (_running) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -109,7 +110,6 @@ void Node::placeChild(Node* child, int localZOrder)
                                [](int z, const Node* other) { return z < other->_localZOrder; });
     _children.insert(static_cast<std::size_t>(at - items.begin()), child);
     child->_parent = this;
-    ++g_geometryGeneration;
 }
 
 void Node::reorderChild(Node* child, int z)

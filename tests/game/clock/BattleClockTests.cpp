@@ -489,6 +489,31 @@ TEST_F(ClockTest, SameSeedAndMapGiveTheSameBattle)
     EXPECT_EQ(run(), first);
 }
 
+TEST_F(ClockTest, ABattleReadsEachEnemyRecordOnceAndTheNextBattleReadsItAfresh)
+{
+    auto writeHp = [this](int hp) {
+        const EnemyRecord& e = enemyRecords().front();
+        writePlist(root / "package" / "data" / ("enemy_" + std::to_string(e.id) + ".xml"),
+                   {{"hp", hp}, {"freq", e.freq}, {"atk", e.atk}, {"raduis", e.raduis}, {"atkRaduis", e.atkRaduis},
+                    {"speed", e.speed}, {"gold", e.gold}});
+    };
+    writeHp(120);
+    openBattle({{0, 0, 2, {1}}, {0, 5, 2, {1}}});
+    board()->start();
+    ticks(1);
+    ASSERT_EQ(board()->enemies.size(), 1u);
+    EXPECT_EQ(board()->enemies.at(0)->maxHp, 120);
+    writeHp(340);
+    ticks(5);
+    ASSERT_EQ(board()->enemies.size(), 2u);
+    EXPECT_EQ(board()->enemies.at(1)->maxHp, 120) << "the battle keeps the record it read";
+    openBattle({{0, 0, 2, {1}}});
+    board()->start();
+    ticks(1);
+    ASSERT_EQ(board()->enemies.size(), 1u);
+    EXPECT_EQ(board()->enemies.at(0)->maxHp, 340);
+}
+
 TEST_F(ClockTest, NothingIsLeftAliveAfterTheBattleSceneIsReplaced)
 {
     UserData::getInstance();

@@ -91,6 +91,23 @@ TEST_F(FortTest, ALayoutWithoutTheTypesEntryBuildsNoFort)
     EXPECT_EQ(board->getGridByIndex(kCell)->getFort(), nullptr);
 }
 
+TEST_F(FortTest, ABattleReadsTheLayoutOnceAndTheNextBattleReadsItAfresh)
+{
+    // Type 2 keeps its barrel where the layout puts it.
+    auto moveBarrel = [this](float x) {
+        engine::ValueMap layout = engine::FileUtils::getInstance()->getValueMapFromFile(Fort::kLayoutFile);
+        layout["fort"].asValueVector().at(1).asValueMap()["gunX"] = x;
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(layout, (_root / Fort::kLayoutFile).string()));
+    };
+    moveBarrel(11);
+    startBattle();
+    EXPECT_EQ(buildFort(kCell, 2)->getGunSprite()->getPositionX(), 11);
+    moveBarrel(23);
+    EXPECT_EQ(buildFort(kCell + 1, 2)->getGunSprite()->getPositionX(), 11) << "the battle keeps what it read";
+    startBattle();
+    EXPECT_EQ(buildFort(kCell, 2)->getGunSprite()->getPositionX(), 23);
+}
+
 TEST_F(FortTest, FireIntervalIsCappedInBattleButNotOnTheUpgradeScreen)
 {
     struct Case {
