@@ -6,6 +6,7 @@
 #include "engine/base/RefPtr.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -22,9 +23,37 @@ constexpr Step kSteps[] = {
     {{0, 1}, Down},
 };
 
+static_assert(AStar::kCells == MapBoard::kGridCount);
+
 int cellIndex(engine::Vec2 p)
 {
     return static_cast<int>(p.y * MapBoard::kColumns + p.x);
+}
+
+/// The cell of a whole-numbered point on the board, or -1.
+int cellAt(engine::Vec2 p)
+{
+    if (!(p.x >= 0 && p.y >= 0 && p.x < MapBoard::kColumns && p.y < MapBoard::kRows) || p.x != std::floor(p.x) ||
+        p.y != std::floor(p.y))
+        return -1;
+    return cellIndex(p);
+}
+
+/// Counts a node in or out of its cell's tally.
+void tally(std::array<int, AStar::kCells>& onCell, const AStarNode* node, int by)
+{
+    if (int cell = cellAt(node->getPosition()); cell >= 0)
+        onCell[static_cast<std::size_t>(cell)] += by;
+}
+
+/// Whether a listed node stands at a point of the board, from the tally; nullopt for points off the
+/// board, which only a walk along the list can tell.
+std::optional<bool> tallied(const std::array<int, AStar::kCells>& onCell, engine::Vec2 position)
+{
+    const int cell = cellAt(position);
+    if (cell < 0)
+        return std::nullopt;
+    return onCell[static_cast<std::size_t>(cell)] > 0;
 }
 
 } // namespace
@@ -41,25 +70,42 @@ engine::Vec2 AStar::goalFor(engine::Vec2 from)
     return {from.x < MapBoard::kColumns / 2 ? 3.0f : 4.0f, MapBoard::kRows - 1};
 }
 
-bool AStar::isValid(engine::Vec2 p, Direction d) const
+MapGrid* AStar::walkableGrid(engine::Vec2 p) const
 {
     if (p.x < 0 || p.y < 0 || p.x >= MapBoard::kColumns || p.y >= MapBoard::kRows)
-        return false;
+        return nullptr;
     MapGrid* grid = _board ? _board->getGridByXY(p) : nullptr;
-    if (!grid)
-        return false;
-    return (p == _startPosition || grid->enablePass()) && grid->enablePassSide(d);
+    return grid && (p == _startPosition || grid->enablePass()) ? grid : nullptr;
+}
+
+bool AStar::isValid(engine::Vec2 p, Direction d) const
+{
+    MapGrid* grid = walkableGrid(p);
+    return grid && grid->enablePassSide(d);
+}
+
+int AStar::walkableAround(engine::Vec2 p, std::array<engine::Vec2, 4>& around) const
+{
+    // Each cell looked up once: both ends of a step must be walkable and open towards each other.
+    MapGrid* here = walkableGrid(p);
+    if (!here)
+        return 0;
+    int count = 0;
+    for (const Step& step : kSteps) {
+        if (!here->enablePassSide(step.leaving))
+            continue;
+        engine::Vec2 q = p + step.offset;
+        if (MapGrid* there = walkableGrid(q); there && there->enablePassSide(oppositeDirection(step.leaving)))
+            around[static_cast<std::size_t>(count++)] = q;
+    }
+    return count;
 }
 
 std::vector<engine::Vec2> AStar::walkableAroundForPoint(engine::Vec2 p) const
 {
-    std::vector<engine::Vec2> around;
-    for (const Step& step : kSteps) {
-        engine::Vec2 q = p + step.offset;
-        if (isValid(q, oppositeDirection(step.leaving)) && isValid(p, step.leaving))
-            around.push_back(q);
-    }
-    return around;
+    std::array<engine::Vec2, 4> around;
+    const int count = walkableAround(p, around);
+    return {around.begin(), around.begin() + count};
 }
 
 int AStar::hScoreFromCurrentToEnd(engine::Vec2 from, engine::Vec2 to)
@@ -79,10 +125,27 @@ void AStar::insertOpen(AStarNode* node)
     while (at < _openList.size() && _openList.at(at)->fScore() < node->fScore())
         ++at;
     _openList.insert(at, node);
+    tally(_openOnCell, node, 1);
+}
+
+void AStar::eraseOpen(std::size_t index)
+{
+    tally(_openOnCell, _openList.at(index), -1);
+    _openList.erase(index);
+}
+
+void AStar::clearLists()
+{
+    _openList.clear();
+    _closedList.clear();
+    _openOnCell.fill(0);
+    _closedOnCell.fill(0);
 }
 
 bool AStar::isInClosed(engine::Vec2 position) const
 {
+    if (std::optional<bool> listed = tallied(_closedOnCell, position))
+        return *listed;
     for (AStarNode* node : _closedList)
         if (node->getPosition() == position)
             return true;
@@ -91,6 +154,8 @@ bool AStar::isInClosed(engine::Vec2 position) const
 
 int AStar::isInOpen(engine::Vec2 position) const
 {
+    if (tallied(_openOnCell, position) == false)
+        return -1;
     for (std::size_t i = 0; i < _openList.size(); ++i)
         if (_openList.at(i)->getPosition() == position)
             return static_cast<int>(i);
@@ -116,8 +181,7 @@ void AStar::shortPath(AStarNode* node)
 std::vector<int> AStar::findPath(engine::Vec2 start, engine::Vec2 goal)
 {
     _path.clear();
-    _openList.clear();
-    _closedList.clear();
+    clearLists();
     _startPosition = start;
     if (start == goal)
         return {};
@@ -126,14 +190,17 @@ std::vector<int> AStar::findPath(engine::Vec2 start, engine::Vec2 goal)
     while (!_openList.empty()) {
         engine::RefPtr<AStarNode> current(_openList.front());
         _closedList.pushBack(current.get());
-        _openList.erase(std::size_t{0});
+        tally(_closedOnCell, current.get(), 1);
+        eraseOpen(0);
 
         if (current->getPosition() == goal) {
             shortPath(current.get());
             return takePathIndices();
         }
-        for (engine::Vec2 q : walkableAroundForPoint(current->getPosition()))
-            visitNeighbour(current.get(), q, goal);
+        std::array<engine::Vec2, 4> around;
+        const int count = walkableAround(current->getPosition(), around);
+        for (int i = 0; i < count; ++i)
+            visitNeighbour(current.get(), around[static_cast<std::size_t>(i)], goal);
     }
     return {};
 }
@@ -149,7 +216,7 @@ void AStar::visitNeighbour(AStarNode* current, engine::Vec2 q, engine::Vec2 goal
         engine::RefPtr<AStarNode> keep(open);
         open->setParent(current);
         open->setGScore(g);
-        _openList.erase(static_cast<std::size_t>(open->getOpenIndex()));
+        eraseOpen(static_cast<std::size_t>(open->getOpenIndex()));
         insertOpen(open);
         return;
     }
@@ -169,7 +236,6 @@ std::vector<int> AStar::takePathIndices()
     // The start node goes with the lists; the path must not point at it.
     if (!_path.empty())
         _path.front()->setParent(nullptr);
-    _openList.clear();
-    _closedList.clear();
+    clearLists();
     return cells;
 }

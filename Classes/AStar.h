@@ -7,9 +7,11 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Vector.h"
 
+#include <array>
 #include <vector>
 
 class MapBoard;
+class MapGrid;
 
 /// A shortest-route search over the board's cells, from one cell to another, moving only up, down, left
 /// or right through open sides. Among equally short routes the choice is fixed by the neighbour order
@@ -47,15 +49,28 @@ public:
     const engine::Vector<AStarNode*>& getOpenList() const { return _openList; }
     const engine::Vector<AStarNode*>& getClosedList() const { return _closedList; }
 
+    /// Cells on the board; MapBoard::kGridCount.
+    static constexpr int kCells = 96;
+
 private:
     explicit AStar(MapBoard* board) : _board(board) {}
 
+    /// The cell at `p` when it is on the board and walkable (the start cell always counts), else null.
+    MapGrid* walkableGrid(engine::Vec2 p) const;
+    /// The cells reachable in one step, as walkableAroundForPoint, into `around`; how many there are.
+    int walkableAround(engine::Vec2 p, std::array<engine::Vec2, 4>& around) const;
     void visitNeighbour(AStarNode* current, engine::Vec2 q, engine::Vec2 goal);
+    void eraseOpen(std::size_t index);
+    void clearLists();
     std::vector<int> takePathIndices();
 
     engine::Vector<AStarNode*> _path;
     engine::Vector<AStarNode*> _closedList;
     engine::Vector<AStarNode*> _openList;
+    // How many nodes of each list stand on each cell: asking whether a cell is listed needs no walk
+    // along the list.
+    std::array<int, kCells> _openOnCell{};
+    std::array<int, kCells> _closedOnCell{};
     MapBoard* _board;
     engine::Vec2 _startPosition;
 };
