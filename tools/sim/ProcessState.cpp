@@ -16,10 +16,15 @@ constexpr const char* kSheets[] = {
 
 } // namespace
 
+std::span<const char* const> battleSheets()
+{
+    return kSheets;
+}
+
 void loadBattleSheets()
 {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    for (const char* stem : kSheets)
+    for (const char* stem : battleSheets())
         static_cast<void>(frames->addSpriteFramesWithFile(std::string(stem) + ".plist"));
 }
 
