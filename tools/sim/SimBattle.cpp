@@ -8,6 +8,9 @@
 #include "BoardView.h"
 #include "Common.h"
 #include "MapBoard.h"
+#include "PopBase.h"
+#include "PopReachAchieveWin.h"
+#include "PublicPopWin.h"
 #include "SysMap.h"
 #include "UserData.h"
 
@@ -186,6 +189,16 @@ void setUpEngine(const SimOptions& options, const std::string& packageDir, const
     loadBattleSheets();
 }
 
+/// A player taps the reached-cup notice away (it pauses the battle until then), whoever plays.
+void dismissCupNotice()
+{
+    if (PublicPopWin::openWins.empty())
+        return;
+    PopBase* top = PublicPopWin::openWins.back();
+    if (dynamic_cast<PopReachAchieveWin*>(top))
+        top->closePopWin();
+}
+
 /// Plays the started battle in 0.1 s steps until it ends or the time runs out; the steps taken.
 long long fight(const SimOptions& options, const TraceWriter& trace, BattleRun& run)
 {
@@ -200,6 +213,7 @@ long long fight(const SimOptions& options, const TraceWriter& trace, BattleRun& 
     MapBoard* board = nullptr;
     while (!trace.ended() && steps < maxSteps && (board = MapBoard::getInstance()) != nullptr) {
         picturesOk = takeDueScreenshots(pending, static_cast<double>(steps) / kStepsPerSecond, run.error) && picturesOk;
+        dismissCupNotice();
         bot.act(*board);
         director->tick(kStep);
         ++steps;

@@ -251,6 +251,16 @@ TEST_F(SimCommandTest, StagesRunToTheirEndAndTheTraceAddsUp)
     }
 }
 
+TEST_F(SimCommandTest, AReachedCupNoticeIsTappedAwayAndTheBattleGoesOn)
+{
+    // A new player's 1-2 reaches a cup mid-battle; its notice pauses the board until someone taps it.
+    const ToolRun run = sim({"1-2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json result = resultOf(run);
+    EXPECT_TRUE(result["won"].get<bool>());
+    EXPECT_LT(result["battleSeconds"].get<double>(), 1800.0);
+}
+
 TEST_F(SimCommandTest, TheBattleClockStopsAtTheTimeLimit)
 {
     const fs::path tracePath = dir / "cut.jsonl";
