@@ -53,8 +53,19 @@ int random(int low, int high)
 {
     if (high < low)
         std::swap(low, high);
-    std::uniform_int_distribution<int> distribution(low, high);
-    return distribution(generator());
+    // Mapped by hand: how std::uniform_int_distribution maps draws differs between standard libraries,
+    // and a seed must replay the same battle whichever one a build uses. The generator gives one of
+    // kModulus - 1 values; draws past the last whole multiple of the range are redrawn, so no value is
+    // favoured.
+    const auto range = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low) + 1;
+    constexpr std::uint64_t kValues = kModulus - 1;
+    if (range >= kValues)
+        return low + static_cast<int>(generator()() - 1);
+    const std::uint64_t limit = kValues - kValues % range;
+    std::uint64_t draw = generator()() - 1;
+    while (draw >= limit)
+        draw = generator()() - 1;
+    return static_cast<int>(static_cast<std::int64_t>(low) + static_cast<std::int64_t>(draw % range));
 }
 
 void seedRandom(std::uint32_t seed)

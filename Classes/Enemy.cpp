@@ -141,8 +141,9 @@ void Enemy::scaleToBattle()
     MapBoard* board = MapBoard::getInstance();
     if (!runningSceneHasTag(BoardView::kSceneTag) || !board)
         return;
-    const double level = board->getEnemyLevel();
-    hp = static_cast<int>(hp * ((level - 1) / 10 + 1));
+    // Single precision, as the stages were balanced with it: 100 points at level 4 come to 129, not 130.
+    const auto level = static_cast<float>(board->getEnemyLevel());
+    hp = static_cast<int>(static_cast<float>(hp) * ((level - 1) / 10 + 1));
     hp = static_cast<int>(std::ceil(hp * difficultyFactor(board->getDifficulty())));
     maxHp = hp;
 }
@@ -269,7 +270,10 @@ void Enemy::playFireEffect()
     }
     for (int i = 0; i < 3; ++i) {
         engine::Sprite* burst = Res::createSpriteWithFrames(frames);
-        const engine::Vec2 offset(static_cast<float>(::random(0, 70) - 35), static_cast<float>(::random(0, 70) - 35));
+        // One draw per statement: the order of two draws in one call would be the compiler's choice.
+        const auto dx = static_cast<float>(::random(0, 70) - 35);
+        const auto dy = static_cast<float>(::random(0, 70) - 35);
+        const engine::Vec2 offset(dx, dy);
         burst->setOpacity(0);
         burst->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         burst->setPosition(gun + offset + shieldShift);

@@ -167,6 +167,8 @@ void EnemyBoss::onMoveDone()
 
 void EnemyBoss::removeSelf()
 {
+    // The layer may hold the last reference, and the lock is let go after leaving it.
+    engine::RefPtr<EnemyBoss> keep(this);
     // Parts still flying with it go too: nothing may aim at them any more.
     for (EnemyBossPart* part : parts) {
         part->isDead = true;
@@ -188,6 +190,8 @@ void EnemyBoss::remove()
 {
     if (isDead)
         return;
+    // Held for the whole removal: without explosion frames the wreck leaves the board within this call.
+    engine::RefPtr<EnemyBoss> self(this);
     Enemy::remove();
     burstCount = 0;
     burst.clear();
@@ -199,12 +203,13 @@ void EnemyBoss::remove()
         return;
     }
     const engine::Vec2 at = positionOn(board->effectLayer);
-    engine::RefPtr<EnemyBoss> self(this);
     for (int i = 0; i < kBursts; ++i) {
         engine::Sprite* sprite = Res::createSpriteWithFrames(frames);
         sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        sprite->setPosition(at + engine::Vec2(static_cast<float>(::random(0, 200) - 100),
-                                              static_cast<float>(::random(0, 200) - 100)));
+        // One draw per statement: the order of two draws in one call would be the compiler's choice.
+        const auto dx = static_cast<float>(::random(0, 200) - 100);
+        const auto dy = static_cast<float>(::random(0, 200) - 100);
+        sprite->setPosition(at + engine::Vec2(dx, dy));
         board->effectLayer->addChild(sprite);
         burst.pushBack(sprite);
         sprite->runAction(engine::Sequence::create(

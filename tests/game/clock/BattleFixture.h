@@ -58,12 +58,12 @@ struct EnemyRecord {
     int gold;
 };
 
-/// 1 a plain walker, 2 dies of one hit, 3 shoots the gun from anywhere, 4 rich, 15 the scout.
+/// 1 a plain walker, 2 dies of one hit, 3 shoots the gun from anywhere, 4 rich, 13 heavy, 15 the scout.
 inline const std::vector<EnemyRecord>& enemyRecords()
 {
     static const std::vector<EnemyRecord> records = {
         {1, 100, 60, 10, 30, 0, 75, 10},   {2, 1, 60, 10, 30, 0, 75, 25},   {3, 100, 600, 10, 30, 5000, 750, 0},
-        {4, 100, 60, 10, 30, 0, 75, 100}, {15, 1, 60, 10, 30, 0, 75, 50},
+        {4, 100, 60, 10, 30, 0, 75, 100}, {13, 1400, 60, 10, 30, 0, 75, 10}, {15, 1, 60, 10, 30, 0, 75, 50},
     };
     return records;
 }

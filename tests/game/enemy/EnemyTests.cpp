@@ -24,16 +24,20 @@ TEST_F(EnemyTest, HitPointsScaleWithEnemyLevelAndDifficultyInBattleOnly)
         int difficulty;
         int sceneTag;
         int hp;
+        int enemyId = 1;
     };
     const Case cases[] = {
         {1, 1, 2, 100}, {6, 1, 2, 150}, {2, 2, 2, 220}, {3, 3, 2, 360},
         {1, 4, 2, 400}, {1, 9, 2, 100}, {6, 4, 5, 100},
+        // In single precision the factor 1.3 is a little under, so 1400 points come to 1819.9999 and then
+        // 1819 (1820 in double).
+        {4, 1, 2, 1819, 13}, {4, 2, 2, 3638, 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.enemyLevel) + " difficulty " + std::to_string(c.difficulty) +
                      " scene tag " + std::to_string(c.sceneTag));
         openBattle({}, 1, 1, c.difficulty, c.enemyLevel, c.sceneTag);
-        TestEnemy* enemy = enemyOf(1);
+        TestEnemy* enemy = enemyOf(c.enemyId);
         EXPECT_EQ(enemy->hp, c.hp);
         EXPECT_EQ(enemy->maxHp, c.hp);
     }

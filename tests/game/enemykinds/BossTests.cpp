@@ -186,6 +186,27 @@ TEST_F(BossTest, VictoryWaitsUntilTheBossHasCrashed)
     EXPECT_EQ(boss->getParent(), nullptr);
 }
 
+TEST_F(BossTest, WithoutItsExplosionSheetTheBossFallsAtOnceAndLetsTheBattleEnd)
+{
+    // No explosion frames in this package: the wreck goes in the same call that kills the last part,
+    // and nothing but the board holds the boss.
+    writeBoss(50, 10, 1);
+    openBattle({{0, 0, 2, {21}}});
+    board()->start();
+    ticks(1);
+    engine::Vector<EnemyBossPart*> parts;
+    for (Enemy* enemy : board()->enemies)
+        if (auto* part = dynamic_cast<EnemyBossPart*>(enemy))
+            parts.pushBack(part);
+    ASSERT_EQ(parts.size(), 3u);
+    for (EnemyBossPart* part : parts)
+        part->hurt(part->hp);
+    EXPECT_FALSE(board()->isLocked());
+    EXPECT_EQ(board()->killCount, 1);
+    ticksUntil([] { return hud()->battleEnded; }, 60);
+    EXPECT_TRUE(hud()->battleEnded);
+}
+
 TEST_F(BossTest, BossReachingTheBottomLosesTheBattleAtFullHitPoints)
 {
     writeBoss(50, 400, 0);
