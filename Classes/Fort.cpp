@@ -343,7 +343,9 @@ PosType Fort::getPosType() const
 
 bool Fort::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
-    if (!runningSceneHasTag(BoardView::kSceneTag) || !getParent())
+    // Only a fort standing on a cell is the player's: a picture of one (the build preview) must not
+    // open a panel, let alone sell.
+    if (!runningSceneHasTag(BoardView::kSceneTag) || !getParent() || !grid)
         return false;
     return getBoundingBox().containsPoint(getParent()->convertToNodeSpace(touch->getLocation()));
 }

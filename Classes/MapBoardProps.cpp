@@ -31,10 +31,11 @@ void MapBoard::beginGunDoubleAtk()
     doubleAtkEffect = engine::Sprite::create("res/double_atk.png");
     if (!doubleAtkEffect)
         doubleAtkEffect = engine::Sprite::create();
+    // On the gun's holder, over the gun's centre: a gun switched meanwhile does not take it along.
     const engine::Size size = gun->getContentSize();
-    doubleAtkEffect->setPosition(size.width / 2, size.height / 2);
+    doubleAtkEffect->setPosition(gunLayer->convertToNodeSpace(gun->convertToWorldSpace({size.width / 2, size.height / 2})));
     doubleAtkEffect->setScale(kIndicatorScale);
-    gun->addChild(doubleAtkEffect.get());
+    gunLayer->addChild(doubleAtkEffect.get(), 1);
     doubleAtkEffect->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::Spawn::create(engine::ScaleTo::create(kIndicatorPulseSeconds, kIndicatorPulseScale),
                               engine::FadeTo::create(kIndicatorPulseSeconds, 127)),

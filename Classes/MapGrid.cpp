@@ -115,10 +115,10 @@ bool MapGrid::setFort(int fortId)
     if (_fort) {
         if (_fort->getTypeId() != fortId)
             return false;
-        // The same type is rebuilt fresh, at level 1; the old one must not free the cell later.
-        _fort->setGrid(nullptr);
-        _fort->removeFromParent();
-        _fort.reset();
+        // The same type is rebuilt fresh, at level 1. The old one goes as a sold one does, taking
+        // what it put on the board (a laser's beam) and freeing the cell.
+        const engine::RefPtr<Fort> old = _fort;
+        old->remove();
     }
     if (fortId <= 0)
         return true;

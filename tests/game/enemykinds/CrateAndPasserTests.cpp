@@ -81,8 +81,15 @@ TEST_F(CrateTest, PowerCrateStartsTheDoubleAttackWhenItArrivesAtTheGun)
     EXPECT_EQ(crate->getParent(), nullptr);
     EXPECT_EQ(board()->doubleAtkTicks, 60);
     ASSERT_NE(board()->doubleAtkEffect, nullptr);
-    EXPECT_EQ(board()->doubleAtkEffect->getParent(), board()->getGun());
+    EXPECT_EQ(board()->doubleAtkEffect->getParent(), board()->getGun()->getParent()) << "on the gun's holder";
+    EXPECT_EQ(board()->doubleAtkEffect->getPosition(), board()->getGun()->getPosition());
     EXPECT_EQ(board()->getGun()->getColor(), engine::Color3B::RED);
+
+    // A switched gun leaves the indicator showing for the rest of the double attack.
+    board()->setValidGuns(2);
+    EXPECT_EQ(board()->getGun()->getId(), 2);
+    EXPECT_EQ(board()->doubleAtkEffect->getParent(), board()->gunLayer);
+    EXPECT_EQ(board()->doubleAtkEffect->getNumberOfRunningActions(), 1u) << "still pulsing";
 }
 
 TEST_F(CrateTest, EmptyCrateShotWhileFallingLeavesTheAirAndHoldsNoWave)

@@ -304,6 +304,20 @@ TEST_F(FortTest, TheSaleRefundsThirtyPercentOfWhatWasPaidRoundedUp)
     }
 }
 
+TEST_F(FortTest, AFortOnNoCellIgnoresTouches)
+{
+    MapBoard* board = startBattle();
+    // As the build preview shows one: a fort on the board, at a cell's place, standing on no cell.
+    Fort* picture = Forts::create(1, 1);
+    ASSERT_NE(picture, nullptr);
+    picture->setPosition(MapGrid::centreOf(kCell));
+    board->groundLayer->addChild(picture);
+    engine::LogCapture log;
+    engine::Director::getInstance()->handleTouchBegan(1, MapGrid::centreOf(kCell));
+    engine::Director::getInstance()->handleTouchEnded(1, MapGrid::centreOf(kCell));
+    EXPECT_FALSE(log.contains("fort panel")) << "no panel of its own";
+}
+
 TEST_F(FortTest, TheTouchOpensThePanelWithTheColumnsPosType)
 {
     MapBoard* board = startBattle();
@@ -390,20 +404,29 @@ TEST_F(FortTest, LaserHoldsItsTargetSplashesSixPercentAndLetsGo)
     EXPECT_EQ(laser->getTarget(), nullptr) << "a dead target is let go at once";
 }
 
-TEST_F(FortTest, SellingALaserTakesItsBeamAlong)
+TEST_F(FortTest, ALaserThatGoesTakesItsBeamAlong)
 {
     writeFortRecord(5, FortRecord{.freq = 60, .raduis = 150});
     MapBoard* board = startBattle();
-    auto* laser = static_cast<FortLaser*>(buildFort(kCell, 5));
     addEnemy(kFortAt + engine::Vec2(0, -100));
-    run(1.05f);
-    engine::RefPtr<engine::Sprite> beam(laser->getBeam());
-    engine::RefPtr<engine::Sprite> glow(laser->getImpactGlow());
-    ASSERT_NE(beam, nullptr);
-    laser->onTouchSell();
-    EXPECT_FALSE(board->effectLayer->getChildren().contains(beam.get()));
-    EXPECT_FALSE(board->effectLayer->getChildren().contains(glow.get()));
-    run(2.0f);
+    const std::pair<const char*, std::function<void(FortLaser*)>> endings[] = {
+        {"sold", [](FortLaser* laser) { laser->onTouchSell(); }},
+        {"rebuilt over", [](FortLaser*) { ASSERT_TRUE(MapBoard::getInstance()->getGridByIndex(kCell)->setFort(5)); }},
+    };
+    for (const auto& [how, end] : endings) {
+        SCOPED_TRACE(how);
+        auto* laser = static_cast<FortLaser*>(buildFort(kCell, 5));
+        run(1.05f);
+        engine::RefPtr<engine::Sprite> beam(laser->getBeam());
+        engine::RefPtr<engine::Sprite> glow(laser->getImpactGlow());
+        ASSERT_NE(beam, nullptr);
+        end(laser);
+        EXPECT_FALSE(board->effectLayer->getChildren().contains(beam.get()));
+        EXPECT_FALSE(board->effectLayer->getChildren().contains(glow.get()));
+        run(2.0f);
+        if (Fort* left = board->getGridByIndex(kCell)->getFort())
+            left->onTouchSell();
+    }
 }
 
 TEST_F(FortTest, FrostRingsLetTheStrongerSlowWinAndHeatRingsBurnOnce)
