@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -71,6 +75,52 @@ inline Pixel4 blend4(Pixel4 src, Pixel4 dst)
     return src + (Pixel4(rb) | (Pixel4(ga) << 8));
 }
 
+#if defined(__x86_64__)
+/// Eight pixels at a time of a turned or scaled run with AVX2's gather, blended with exactly blend4's
+/// sums (a clear texel leaves its pixel as it was), so the bytes are the same as on the narrower path.
+/// Returns how many pixels it drew.
+__attribute__((target("avx2"))) int blendGatheredAvx2(Pixel* dst, const Pixel* texels, std::int32_t stride,
+                                                       std::int32_t u, std::int32_t v, std::int32_t du,
+                                                       std::int32_t dv, int count)
+{
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
+    __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
+    const __m256i stepU = _mm256_set1_epi32(du * 8), stepV = _mm256_set1_epi32(dv * 8);
+    const __m256i rowStride = _mm256_set1_epi32(stride);
+    const __m256i pairs = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i full = _mm256_set1_epi32(255);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vs, kFixedShift), rowStride),
+                                            _mm256_srai_epi32(us, kFixedShift));
+        us = _mm256_add_epi32(us, stepU);
+        vs = _mm256_add_epi32(vs, stepV);
+        const __m256i src = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), at, 4);
+        if (_mm256_testz_si256(src, src))
+            continue;
+        auto* out = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i d = _mm256_loadu_si256(out);
+        const __m256i ia = _mm256_sub_epi32(full, _mm256_srli_epi32(src, 24));
+        const __m256i m = _mm256_or_si256(ia, _mm256_slli_epi32(ia, 16));
+        __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, pairs), m), half);
+        __m256i ga = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(d, 8), pairs), m), half);
+        rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
+        ga = _mm256_srli_epi16(_mm256_add_epi16(ga, _mm256_srli_epi16(ga, 8)), 8);
+        _mm256_storeu_si256(out, _mm256_add_epi32(src, _mm256_or_si256(rb, _mm256_slli_epi32(ga, 8))));
+    }
+    return i;
+}
+
+/// Whether this processor has AVX2, asked once.
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 /// One horizontal run of a textured quad, stepping texel coordinates in 16.16 fixed point.
 struct Span {
     Pixel* dst;
@@ -109,7 +159,14 @@ void drawSpanNearest(const Span& span, const Image& tex, const Modulation& mod, 
     }
     int i = 0;
     if constexpr (!Modulated && !Masked) {
-        // Four at a time: clear quads are skipped, opaque ones stored, the rest blended in vector lanes.
+#if defined(__x86_64__)
+        if (hasAvx2()) {
+            i = blendGatheredAvx2(s.dst, texels, stride, u, v, s.du, s.dv, s.count);
+            u += i * s.du;
+            v += i * s.dv;
+        }
+#endif
+        // Four at a time (SSE2 lanes): clear quads are skipped, opaque ones stored, the rest blended.
         for (; i + 4 <= s.count; i += 4) {
             auto texel = [&](int k) {
                 return texels[std::ptrdiff_t((v + k * s.dv) >> kFixedShift) * stride + ((u + k * s.du) >> kFixedShift)];
