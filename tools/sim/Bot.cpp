@@ -2,6 +2,8 @@
 
 #include "Common.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -16,15 +18,6 @@ constexpr float kHalfCell = 37;
 // The gun ignores aims further than this from straight up.
 constexpr int kGunArc = 60;
 constexpr int kLastFortLevel = 3;
-
-bool onRoute(const BoardState& state, int cell)
-{
-    for (const std::vector<int>& route : state.routes)
-        for (int step : route)
-            if (step == cell)
-                return true;
-    return false;
-}
 
 bool isFree(const CellState& cell) { return cell.buildable && cell.fortId == 0; }
 
@@ -55,17 +48,31 @@ int fortCount(const BoardState& state)
     return count;
 }
 
-int routeCoverage(const BoardState& state, int cell, int raduis)
+namespace {
+
+using Distances = std::array<std::array<float, kBoardCells>, kBoardCells>;
+
+/// From each cell's centre to every other's, worked out once: the bot weighs thousands of cells a battle.
+const Distances& centreDistances()
 {
-    const engine::Vec2 centre = cellCentre(cell);
-    int covered = 0;
-    for (const std::vector<int>& route : state.routes)
-        for (int step : route)
-            covered += centre.distance(cellCentre(step)) <= static_cast<float>(raduis) ? 1 : 0;
-    return covered;
+    static const Distances table = [] {
+        Distances d{};
+        for (int a = 0; a < kBoardCells; ++a)
+            for (int b = 0; b < kBoardCells; ++b)
+                d[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = cellCentre(a).distance(cellCentre(b));
+        return d;
+    }();
+    return table;
 }
 
-namespace {
+bool onBoard(int cell) { return cell >= 0 && cell < kBoardCells; }
+
+float centreDistance(int a, int b)
+{
+    if (onBoard(a) && onBoard(b))
+        return centreDistances()[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+    return cellCentre(a).distance(cellCentre(b));
+}
 
 int raduisOf(const BoardState& state, int fortId)
 {
@@ -75,15 +82,58 @@ int raduisOf(const BoardState& state, int fortId)
     return 0;
 }
 
+/// How often each cell of the board comes up on the routes, so that weighing every cell reads the routes
+/// once. Steps off the board (none in a real battle) are kept as they are.
+class RouteCells {
+public:
+    explicit RouteCells(const BoardState& state)
+    {
+        for (const std::vector<int>& route : state.routes)
+            for (int step : route) {
+                if (!onBoard(step)) {
+                    _offBoard.push_back(step);
+                    continue;
+                }
+                if (_counts[static_cast<std::size_t>(step)]++ == 0)
+                    _cells.push_back(step);
+            }
+    }
+
+    bool contains(int cell) const
+    {
+        if (onBoard(cell))
+            return _counts[static_cast<std::size_t>(cell)] > 0;
+        return std::find(_offBoard.begin(), _offBoard.end(), cell) != _offBoard.end();
+    }
+
+    /// routeCoverage's count: each route cell within reach, as often as the routes pass it.
+    int coverage(int cell, int raduis) const
+    {
+        const float reach = static_cast<float>(raduis);
+        int covered = 0;
+        for (int step : _cells)
+            covered += centreDistance(cell, step) <= reach ? _counts[static_cast<std::size_t>(step)] : 0;
+        for (int step : _offBoard)
+            covered += centreDistance(cell, step) <= reach ? 1 : 0;
+        return covered;
+    }
+
+private:
+    std::array<int, kBoardCells> _counts{};
+    std::vector<int> _cells;
+    std::vector<int> _offBoard;
+};
+
 /// The free cell off every route that covers most route cells for `offer`; -1 when none covers any.
 int bestFreeCell(const BoardState& state, const FortOffer& offer)
 {
+    const RouteCells routes(state);
     int bestCell = -1;
     int bestCoverage = 0;
     for (int cell = 0; cell < kBoardCells; ++cell) {
-        if (!isFree(state.cells[static_cast<std::size_t>(cell)]) || onRoute(state, cell))
+        if (!isFree(state.cells[static_cast<std::size_t>(cell)]) || routes.contains(cell))
             continue;
-        const int coverage = routeCoverage(state, cell, offer.raduis);
+        const int coverage = routes.coverage(cell, offer.raduis);
         if (coverage > bestCoverage) {
             bestCoverage = coverage;
             bestCell = cell;
@@ -93,6 +143,11 @@ int bestFreeCell(const BoardState& state, const FortOffer& offer)
 }
 
 } // namespace
+
+int routeCoverage(const BoardState& state, int cell, int raduis)
+{
+    return RouteCells(state).coverage(cell, raduis);
+}
 
 std::optional<BuildChoice> chooseBuild(const BoardState& state)
 {
@@ -110,13 +165,18 @@ std::optional<int> chooseSale(const BoardState& state)
 {
     if (state.offers.empty() || fortCount(state) < state.fortLimit)
         return std::nullopt;
+    // Whether some offer has a free cell to go to does not depend on the fort sold: asked at most once.
+    std::optional<bool> roomElsewhere;
+    const RouteCells routes(state);
     for (int cell = 0; cell < kBoardCells; ++cell) {
         const CellState& here = state.cells[static_cast<std::size_t>(cell)];
-        if (here.fortId == 0 || routeCoverage(state, cell, raduisOf(state, here.fortId)) > 0)
+        if (here.fortId == 0 || routes.coverage(cell, raduisOf(state, here.fortId)) > 0)
             continue;
-        for (const FortOffer& offer : state.offers)
-            if (bestFreeCell(state, offer) >= 0)
-                return cell;
+        if (!roomElsewhere)
+            roomElsewhere = std::any_of(state.offers.begin(), state.offers.end(),
+                                        [&state](const FortOffer& offer) { return bestFreeCell(state, offer) >= 0; });
+        if (*roomElsewhere)
+            return cell;
     }
     return std::nullopt;
 }
@@ -126,11 +186,12 @@ std::optional<int> chooseUpgrade(const BoardState& state)
     std::optional<int> best;
     int bestCoverage = -1;
     int bestCost = 0;
+    const RouteCells routes(state);
     for (int cell = 0; cell < kBoardCells; ++cell) {
         const CellState& here = state.cells[static_cast<std::size_t>(cell)];
         if (here.fortId == 0 || here.fortLevel >= kLastFortLevel || here.upgradeCost > state.gold)
             continue;
-        const int coverage = routeCoverage(state, cell, raduisOf(state, here.fortId));
+        const int coverage = routes.coverage(cell, raduisOf(state, here.fortId));
         if (coverage > bestCoverage || (coverage == bestCoverage && here.upgradeCost < bestCost)) {
             best = cell;
             bestCoverage = coverage;

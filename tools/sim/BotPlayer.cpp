@@ -115,6 +115,13 @@ BoardState BotPlayer::look(MapBoard& board)
 {
     refreshRoutes(board);
     BoardState state;
+    lookAtForts(board, state);
+    lookAtEnemies(board, state);
+    return state;
+}
+
+void BotPlayer::lookAtForts(const MapBoard& board, BoardState& state) const
+{
     state.routes = _routes;
     state.offers = _offers;
     for (int cell = 0; cell < kBoardCells; ++cell) {
@@ -129,16 +136,19 @@ BoardState BotPlayer::look(MapBoard& board)
             here.upgradeCost = fort->getUpgradeCost();
         }
     }
+    UserData* profile = UserData::getInstance();
+    state.gold = profile->getGold();
+    state.fortLimit = BoardView::fortLimit();
+    state.slotPrice = Pay::fortLimitPrice(state.fortLimit).value_or(0);
+}
+
+void BotPlayer::lookAtEnemies(const MapBoard& board, BoardState& state)
+{
     for (Enemy* enemy : board.enemies)
         if (!enemy->isDead && !enemy->isEscaped && enemy->getParent())
             state.enemies.push_back(enemy->getPos());
     if (const Gun* gun = board.getGun())
         state.gunPosition = gun->getPosition();
-    UserData* profile = UserData::getInstance();
-    state.gold = profile->getGold();
-    state.fortLimit = BoardView::fortLimit();
-    state.slotPrice = Pay::fortLimitPrice(state.fortLimit).value_or(0);
-    return state;
 }
 
 void BotPlayer::build(MapBoard& board, int cell, int fortId)
@@ -183,12 +193,17 @@ void BotPlayer::act(MapBoard& board)
     if (_steps == 0)
         takeStrongestGun(board);
     const bool movesNow = _steps++ % kStepsBetweenMoves == 0;
-    BoardState state = look(board);
+    // The gun is aimed every step from the enemies alone; the rest of the board is read only when a move
+    // is weighed. Routes are kept up to date every step all the same, as the board changes under them.
+    refreshRoutes(board);
+    BoardState state;
+    lookAtEnemies(board, state);
     if (Gun* gun = board.getGun())
         if (std::optional<engine::Vec2> aim = chooseAim(state))
             gun->turnTo(*aim);
     if (!movesNow)
         return;
+    lookAtForts(board, state);
     const Move move = decide(state);
     Fort* fort = fortAt(board, move.cell);
     switch (move.kind) {

@@ -25,6 +25,11 @@ public:
     BoardState look(MapBoard& board);
 
 private:
+    /// Routes, offers, cells, gold and the fort limit.
+    void lookAtForts(const MapBoard& board, BoardState& state) const;
+    /// Where the live enemies and the gun are.
+    static void lookAtEnemies(const MapBoard& board, BoardState& state);
+
     struct Entry {
         int cell;
         int column;
