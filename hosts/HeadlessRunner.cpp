@@ -1,5 +1,6 @@
 #include "HeadlessRunner.h"
 
+#include "GameLoop.h"
 #include "SceneInfo.h"
 #include "Session.h"
 
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -133,19 +135,16 @@ int runHeadless(const driver::RunOptions& options, const std::string& programPat
             exitCode = session.exitCode();
         } else {
             const int frames = options.frames.value_or(kDefaultFrames);
-            const auto dt = static_cast<float>(options.dt);
-            int frame = 0;
-            for (;; ++frame) {
-                const double seconds = frame * options.dt;
-                session.beforeFrame(seconds);
-                if (frame >= frames && !session.wantsMore(seconds))
+            driver::GameLoop loop(session, options.dt);
+            for (;;) {
+                loop.prepare();
+                if (loop.steps() >= static_cast<std::uint64_t>(frames) && !session.wantsMore(loop.seconds()))
                     break;
-                director->tick(dt);
-                engine::Clock::advance(options.dt);
-                session.afterFrame();
-                sceneLog.afterFrame(director->getRunningScene(), (frame + 1) * options.dt);
+                loop.step();
+                sceneLog.afterFrame(director->getRunningScene(), loop.seconds());
             }
-            out << "ironhold: headless run of " << frame << " frames, " << frame * options.dt << " s simulated, "
+            const std::uint64_t frame = loop.steps();
+            out << "ironhold: headless run of " << frame << " frames, " << loop.seconds() << " s simulated, "
                 << director->getTotalFrames() << " frames ticked; running scene "
                 << describe(director->getRunningScene()) << "\n";
         }

@@ -1,6 +1,10 @@
 #include "HeadlessRunner.h"
 #include "RunOptions.h"
 
+#if defined(IRONHOLD_HAVE_DESKTOP)
+#include "DesktopHost.h"
+#endif
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,7 +18,15 @@ int main(int argc, char** argv)
         std::cerr << "ironhold: " << error << "\n" << driver::usage() << "\n";
         return 2;
     }
-    if (!options.headless)
-        std::cout << "ironhold: the desktop window is not built yet; running headless\n";
+    if (!options.headless) {
+#if defined(IRONHOLD_HAVE_DESKTOP)
+        host::DesktopRun run = host::runDesktop(options, argv[0], std::cout, std::cerr);
+        if (!run.noWindow)
+            return run.exitCode;
+        std::cout << "ironhold: no window (" << *run.noWindow << "); running headless\n";
+#else
+        std::cout << "ironhold: this build has no desktop window; running headless\n";
+#endif
+    }
     return host::runHeadless(options, argv[0], std::cout, std::cerr);
 }

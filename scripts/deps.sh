@@ -8,6 +8,7 @@ packages=(
   librapidxml-dev nlohmann-json3-dev libstb-dev
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libfreetype-dev fonts-dejavu-core
   lame default-jdk-headless python3
+  xvfb libx11-dev
 )
 
 missing=()

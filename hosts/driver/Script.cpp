@@ -149,9 +149,9 @@ void ScriptPlayer::play(double seconds)
     for (; _next < _events.size() && _events[_next].seconds <= seconds + kTimeSlack; ++_next) {
         const ScriptEvent& event = _events[_next];
         if (event.kind == ScriptEvent::Kind::Key)
-            pressKey(event.key);
+            _sink->key(event.key);
         else
-            fingerAt(event.phase, event.pixel);
+            _sink->finger(event.phase, event.pixel);
     }
 }
 

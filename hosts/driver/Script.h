@@ -35,12 +35,16 @@ bool parseScript(std::istream& in, std::vector<ScriptEvent>& events, std::string
 /// The same for a file; false with `error` set when it cannot be read either.
 bool loadScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error);
 
-/// Plays a script against the engine as the clock passes its times.
+/// Plays a script as the clock passes its times, into the engine or a host's input path.
 class ScriptPlayer {
 public:
-    explicit ScriptPlayer(std::vector<ScriptEvent> events) : _events(std::move(events)) {}
+    explicit ScriptPlayer(std::vector<ScriptEvent> events, InputSink& sink = engineInput())
+        : _events(std::move(events)), _sink(&sink)
+    {
+    }
 
-    /// Hands every event due by `seconds` to the engine.
+    void setSink(InputSink& sink) { _sink = &sink; }
+    /// Hands every event due by `seconds` to the sink.
     void play(double seconds);
     bool finished() const { return _next == _events.size(); }
     /// When the last event is due; 0 for an empty script.
@@ -48,6 +52,7 @@ public:
 
 private:
     std::vector<ScriptEvent> _events;
+    InputSink* _sink;
     std::size_t _next = 0;
 };
 

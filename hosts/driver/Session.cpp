@@ -81,7 +81,7 @@ bool Session::start(std::string& error)
         _exitCode = 2;
         return false;
     }
-    _script = std::make_unique<ScriptPlayer>(std::move(events));
+    _script = std::make_unique<ScriptPlayer>(std::move(events), *_input);
     _previousListener = BattleTrace::setListener(&_trace);
     _listening = true;
     // The game seeds both generators from the clock at launch; a run is repeatable from its seed.
@@ -109,6 +109,13 @@ bool Session::goToStage(std::string& error)
     }
     engine::Director::getInstance()->replaceScene(battle);
     return true;
+}
+
+void Session::setInputSink(InputSink& sink)
+{
+    _input = &sink;
+    if (_script)
+        _script->setSink(sink);
 }
 
 void Session::beforeFrame(double seconds)

@@ -37,6 +37,9 @@ public:
     /// unknown stage, a trace that cannot be written), 1 when the battle cannot be built.
     bool start(std::string& error);
 
+    /// Where the script's input goes; the engine's dispatch unless a host routes it through its own.
+    void setInputSink(InputSink& sink);
+
     void beforeFrame(double seconds);
     void afterFrame();
 
@@ -63,6 +66,7 @@ private:
     BattleTrace::Listener* _previousListener = nullptr;
     bool _listening = false;
     bool _started = false;
+    InputSink* _input = &engineInput();
     std::unique_ptr<ScriptPlayer> _script;
     std::vector<TimedPath> _screenshots;
     std::vector<TimedPath> _uiDumps;

@@ -30,7 +30,8 @@ RunResult runIronhold(const std::string& args)
         result.output = "program not built: " + program;
         return result;
     }
-    std::string command = "'" + program + "' " + args + " 2>&1";
+    // No display: without --headless the program says so and runs headless.
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + program + "' " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return result;
@@ -74,11 +75,14 @@ TEST_F(HostTest, HeadlessRunPrintsWhatItDid)
     EXPECT_TRUE(fs::is_directory(dataDir)) << "the data directory is made when missing";
 }
 
-TEST_F(HostTest, WithoutHeadlessItSaysSoAndRunsHeadless)
+TEST_F(HostTest, WithoutADisplayItSaysSoInOneLineAndRunsHeadless)
 {
     RunResult run = runIronhold("--frames 1 " + commonArgs());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("the desktop window is not built yet; running headless"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ironhold: no window (no display: neither DISPLAY nor WAYLAND_DISPLAY is set); running "
+                              "headless\n"),
+              0u)
+        << run.output;
     EXPECT_NE(run.output.find("headless run of 1 frames"), std::string::npos) << run.output;
 }
 
