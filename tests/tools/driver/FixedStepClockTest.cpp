@@ -3,6 +3,7 @@
 #include "Input.h"
 #include "Session.h"
 
+#include "engine/base/ProcessState.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Director.h"
 
@@ -81,7 +82,7 @@ TEST(FixedStepClockTest, DoubleSpeedRunsTwiceTheStepsAndBadReadingsRunNone)
 
 TEST(GameLoopTest, EachStepTicksTheDirectorAndMovesAFixedWallClock)
 {
-    engine::Director::resetInstance();
+    engine::resetProcess();
     engine::Clock::setFixed(1000);
     Session session(RunOptions{});
     std::string error;
@@ -95,8 +96,7 @@ TEST(GameLoopTest, EachStepTicksTheDirectorAndMovesAFixedWallClock)
     EXPECT_DOUBLE_EQ(loop.seconds(), 3 * kStep);
     EXPECT_NEAR(engine::Clock::now(), 1000 + 3 * kStep, 1e-9);
     EXPECT_EQ(session.finish(error), 0) << error;
-    engine::Clock::reset();
-    engine::Director::resetInstance();
+    engine::resetProcess();
 }
 
 TEST(InputMappingTest, WindowUnitsBecomeDrawablePixelsOnDenseScreens)
