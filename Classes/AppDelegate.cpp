@@ -50,8 +50,7 @@ AppDelegate::~AppDelegate() { UserData::getInstance()->saveData(); }
 bool AppDelegate::applicationDidFinishLaunching()
 {
     engine::Director* director = engine::Director::getInstance();
-    director->setDesignResolutionSize(engine::Director::DESIGN_WIDTH, engine::Director::DESIGN_HEIGHT,
-                                      engine::ResolutionPolicy::NoBorder);
+    director->setDesignResolutionSize(kDesignSize.width, kDesignSize.height, engine::ResolutionPolicy::NoBorder);
     director->setDisplayStats(false);
     engine::FileUtils::getInstance()->addSearchPath("UI/");
     director->setAnimationInterval(1.0 / 60);

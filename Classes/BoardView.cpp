@@ -21,8 +21,8 @@
 #include "UserData.h"
 #include "WaveFight.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 #include "engine/content/LabelAtlas.h"
 #include "engine/content/Sprite.h"
 #include "engine/events/EventDispatcher.h"
@@ -136,7 +136,7 @@ BoardView* BoardView::create(int sceneId, int stageId, int difficulty)
     view->sceneId = sceneId;
     view->stageId = stageId;
     view->difficulty = difficulty;
-    return engine::detail::finishCreate(view, view->init());
+    return engine::finishCreate(view, view->init());
 }
 
 bool BoardView::init()

@@ -5,8 +5,8 @@
 #include "Fort.h"
 #include "MapBoard.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 
 #include <string>
 
@@ -20,7 +20,7 @@ constexpr float kDemoDistance = 100;
 Bullet* Bullet::create(int id, engine::Vec2 start, engine::Vec2 end)
 {
     auto* bullet = new Bullet(id, start, end);
-    return engine::detail::finishCreate(bullet, bullet->initWithFrameName("gun_bullet_" + std::to_string(id) + ".png"));
+    return engine::finishCreate(bullet, bullet->initWithFrameName("gun_bullet_" + std::to_string(id) + ".png"));
 }
 
 Bullet* Bullet::create(int id, engine::Vec2 start, int angle)

@@ -6,8 +6,8 @@
 #include "MapBoard.h"
 #include "Res.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 #include "engine/content/Animate.h"
 
 #include <string>
@@ -26,7 +26,7 @@ constexpr unsigned kStepRepeats = 1;
 BulletElectric* BulletElectric::create(int id, engine::Vec2 start, engine::Vec2 end)
 {
     auto* bolt = new BulletElectric(id, start, end);
-    return engine::detail::finishCreate(bolt, bolt->initWithFrameName("bullet_" + std::to_string(id) + ".png"));
+    return engine::finishCreate(bolt, bolt->initWithFrameName("bullet_" + std::to_string(id) + ".png"));
 }
 
 BulletElectric* BulletElectric::create(int id, engine::Vec2 start, int angle)

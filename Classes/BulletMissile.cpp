@@ -5,8 +5,8 @@
 #include "Res.h"
 #include "SoundMgr.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 #include "engine/content/Animate.h"
 #include "engine/content/SpriteFrameCache.h"
 
@@ -28,7 +28,7 @@ constexpr int kUpgradeSceneTag = 4;
 BulletMissile* BulletMissile::create(int id, engine::Vec2 start, engine::Vec2 end)
 {
     auto* missile = new BulletMissile(id, start, end);
-    return engine::detail::finishCreate(missile,
+    return engine::finishCreate(missile,
                                         missile->initWithFrameName("bullet_" + std::to_string(id) + ".png"));
 }
 

@@ -3,8 +3,8 @@
 #include "Common.h"
 #include "Enemy.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 
 #include <string>
 
@@ -21,7 +21,7 @@ const engine::Vec2 kDemoFlight{20, 75};
 BulletNuclear* BulletNuclear::create(int id, int level, engine::Vec2 start, engine::Vec2 end)
 {
     auto* shell = new BulletNuclear(id, level, start, end);
-    return engine::detail::finishCreate(
+    return engine::finishCreate(
         shell, shell->initWithFrameName("bullet_" + std::to_string(id) + "_" + std::to_string(level) + ".png"));
 }
 

@@ -5,8 +5,8 @@
 #include "Fort.h"
 #include "MapBoard.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 
 #include <string>
 
@@ -19,7 +19,7 @@ constexpr int kBurstSparks = 5;
 BulletPulse* BulletPulse::create(int id, engine::Vec2 start, engine::Vec2 end)
 {
     auto* pulse = new BulletPulse(id, start, end);
-    return engine::detail::finishCreate(pulse, pulse->initWithFrameName("bullet_" + std::to_string(id) + ".png"));
+    return engine::finishCreate(pulse, pulse->initWithFrameName("bullet_" + std::to_string(id) + ".png"));
 }
 
 BulletPulse* BulletPulse::create(int id, engine::Vec2 start, int angle)

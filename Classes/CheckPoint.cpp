@@ -2,7 +2,7 @@
 
 #include "UIGlobal.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/content/Sprite.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/TextBMFont.h"
@@ -26,7 +26,7 @@ CheckPoint* CheckPoint::create(bool isCurrent, int sceneId, bool flag)
     bool ok = marker->init();
     if (ok)
         marker->setCheck();
-    return engine::detail::finishCreate(marker, ok);
+    return engine::finishCreate(marker, ok);
 }
 
 void CheckPoint::setCheck()

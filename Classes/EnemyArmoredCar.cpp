@@ -2,12 +2,12 @@
 
 #include "EnemyArt.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 EnemyArmoredCar* EnemyArmoredCar::create(int id)
 {
     auto* enemy = new EnemyArmoredCar(id);
-    return engine::detail::finishCreate(enemy, enemy->init());
+    return engine::finishCreate(enemy, enemy->init());
 }
 
 EnemyArmoredCar::EnemyArmoredCar(int id) : EnemyGround(id) {}

@@ -4,7 +4,7 @@
 #include "EnemyBossBullet.h"
 #include "Enemys.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 
 #include <string>
@@ -20,7 +20,7 @@ const engine::Vec2 kRocketLaunch{-70, 40};
 EnemyBalloon* EnemyBalloon::create(int id)
 {
     auto* enemy = new EnemyBalloon(id);
-    return engine::detail::finishCreate(enemy, enemy->init());
+    return engine::finishCreate(enemy, enemy->init());
 }
 
 bool EnemyBalloon::init()

@@ -11,9 +11,9 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/RefPtr.h"
 #include "engine/content/Animate.h"
+#include "engine/content/LayerColor.h"
 #include "engine/content/ProgressTimer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
 
 #include <algorithm>
 #include <cmath>

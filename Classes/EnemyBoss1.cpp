@@ -1,11 +1,11 @@
 #include "EnemyBoss1.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 EnemyBoss1* EnemyBoss1::create(int id)
 {
     auto* boss = new EnemyBoss1(id);
-    return engine::detail::finishCreate(boss, boss->init());
+    return engine::finishCreate(boss, boss->init());
 }
 
 bool EnemyBoss1::init()

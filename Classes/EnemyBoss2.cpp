@@ -2,12 +2,12 @@
 
 #include "EnemyArt.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 EnemyBoss2* EnemyBoss2::create(int id)
 {
     auto* boss = new EnemyBoss2(id);
-    return engine::detail::finishCreate(boss, boss->init());
+    return engine::finishCreate(boss, boss->init());
 }
 
 bool EnemyBoss2::init()

@@ -1,11 +1,11 @@
 #include "EnemyBoss3.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 EnemyBoss3* EnemyBoss3::create(int id)
 {
     auto* boss = new EnemyBoss3(id);
-    return engine::detail::finishCreate(boss, boss->init());
+    return engine::finishCreate(boss, boss->init());
 }
 
 bool EnemyBoss3::init()

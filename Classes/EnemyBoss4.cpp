@@ -1,11 +1,11 @@
 #include "EnemyBoss4.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 EnemyBoss4* EnemyBoss4::create(int id)
 {
     auto* boss = new EnemyBoss4(id);
-    return engine::detail::finishCreate(boss, boss->init());
+    return engine::finishCreate(boss, boss->init());
 }
 
 bool EnemyBoss4::init()

@@ -1,11 +1,11 @@
 #include "EnemyBoss5.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 EnemyBoss5* EnemyBoss5::create(int id)
 {
     auto* boss = new EnemyBoss5(id);
-    return engine::detail::finishCreate(boss, boss->init());
+    return engine::finishCreate(boss, boss->init());
 }
 
 bool EnemyBoss5::init()

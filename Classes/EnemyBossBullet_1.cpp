@@ -3,7 +3,7 @@
 #include "Common.h"
 #include "EnemyArt.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr int kResId = 20;
 EnemyBossBullet_1* EnemyBossBullet_1::create(int id)
 {
     auto* bullet = new EnemyBossBullet_1(id);
-    return engine::detail::finishCreate(bullet, bullet->init());
+    return engine::finishCreate(bullet, bullet->init());
 }
 
 EnemyBossBullet_1::EnemyBossBullet_1(int id) : EnemyBossBullet(id) { resId = kResId; }

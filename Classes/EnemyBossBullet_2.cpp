@@ -1,6 +1,6 @@
 #include "EnemyBossBullet_2.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr int kResId = 39;
 EnemyBossBullet_2* EnemyBossBullet_2::create(int id)
 {
     auto* bullet = new EnemyBossBullet_2(id);
-    return engine::detail::finishCreate(bullet, bullet->init());
+    return engine::finishCreate(bullet, bullet->init());
 }
 
 EnemyBossBullet_2::EnemyBossBullet_2(int id) : EnemyBossBullet(id) { resId = kResId; }

@@ -2,12 +2,12 @@
 
 #include "EnemyArt.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 EnemyJeep* EnemyJeep::create(int id)
 {
     auto* enemy = new EnemyJeep(id);
-    return engine::detail::finishCreate(enemy, enemy->init());
+    return engine::finishCreate(enemy, enemy->init());
 }
 
 EnemyJeep::EnemyJeep(int id) : EnemyGround(id) {}

@@ -2,8 +2,8 @@
 
 #include "EnemyArt.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 
 #include <string>
 
@@ -17,7 +17,7 @@ constexpr float kRotorStepSeconds = 0.1f;
 EnemyLightCopter* EnemyLightCopter::create(int id)
 {
     auto* enemy = new EnemyLightCopter(id);
-    return engine::detail::finishCreate(enemy, enemy->init());
+    return engine::finishCreate(enemy, enemy->init());
 }
 
 bool EnemyLightCopter::init()

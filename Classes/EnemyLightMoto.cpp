@@ -2,12 +2,12 @@
 
 #include "EnemyArt.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 EnemyLightMoto* EnemyLightMoto::create(int id)
 {
     auto* enemy = new EnemyLightMoto(id);
-    return engine::detail::finishCreate(enemy, enemy->init());
+    return engine::finishCreate(enemy, enemy->init());
 }
 
 EnemyLightMoto::EnemyLightMoto(int id) : EnemyGround(id) { resId = 4; }

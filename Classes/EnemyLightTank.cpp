@@ -2,12 +2,12 @@
 
 #include "EnemyArt.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 EnemyLightTank* EnemyLightTank::create(int id)
 {
     auto* enemy = new EnemyLightTank(id);
-    return engine::detail::finishCreate(enemy, enemy->init());
+    return engine::finishCreate(enemy, enemy->init());
 }
 
 EnemyLightTank::EnemyLightTank(int id) : EnemyGround(id) {}

@@ -2,7 +2,7 @@
 
 #include "EnemyArt.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr int kResId = 3;
 EnemyPowerfulSoldier* EnemyPowerfulSoldier::create(int id)
 {
     auto* enemy = new EnemyPowerfulSoldier(id);
-    return engine::detail::finishCreate(enemy, enemy->init());
+    return engine::finishCreate(enemy, enemy->init());
 }
 
 EnemyPowerfulSoldier::EnemyPowerfulSoldier(int id) : EnemyGround(id) { resId = kResId; }

@@ -2,14 +2,14 @@
 
 #include "EnemyArt.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 #include <string>
 
 EnemyScout* EnemyScout::create(int id)
 {
     auto* enemy = new EnemyScout(id);
-    return engine::detail::finishCreate(enemy, enemy->init());
+    return engine::finishCreate(enemy, enemy->init());
 }
 
 bool EnemyScout::init()

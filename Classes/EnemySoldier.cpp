@@ -3,7 +3,7 @@
 #include "EnemyArt.h"
 #include "SoundMgr.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 #include <array>
 
@@ -16,7 +16,7 @@ constexpr int kResId = 1;
 EnemySoldier* EnemySoldier::create(int id)
 {
     auto* enemy = new EnemySoldier(id);
-    return engine::detail::finishCreate(enemy, enemy->init());
+    return engine::finishCreate(enemy, enemy->init());
 }
 
 EnemySoldier::EnemySoldier(int id) : EnemyGround(id) { resId = kResId; }

@@ -3,8 +3,8 @@
 #include "EnemyArt.h"
 #include "MapBoard.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 
 #include <string>
 
@@ -19,7 +19,7 @@ constexpr float kBurstSeconds = 2.0f;
 EnemySupply* EnemySupply::create(int id)
 {
     auto* enemy = new EnemySupply(id);
-    return engine::detail::finishCreate(enemy, enemy->init());
+    return engine::finishCreate(enemy, enemy->init());
 }
 
 bool EnemySupply::init()

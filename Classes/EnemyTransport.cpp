@@ -6,8 +6,8 @@
 #include "MapBoard.h"
 #include "MapGrid.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 
 #include <algorithm>
@@ -55,7 +55,7 @@ Cargo EnemyTransport::cargoOf(int id)
 EnemyTransport* EnemyTransport::create(int id)
 {
     auto* enemy = new EnemyTransport(id);
-    return engine::detail::finishCreate(enemy, enemy->init());
+    return engine::finishCreate(enemy, enemy->init());
 }
 
 EnemyTransport::EnemyTransport(int id) : Enemy(id), cargo(cargoOf(id))

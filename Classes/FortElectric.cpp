@@ -3,7 +3,7 @@
 #include "BulletElectric.h"
 #include "Enemy.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr float kMuzzleBelowTop = 10;
 FortElectric* FortElectric::create(int typeId, int level)
 {
     auto* fort = new FortElectric(typeId, level);
-    return engine::detail::finishCreate(fort, fort->init());
+    return engine::finishCreate(fort, fort->init());
 }
 
 FortElectric::FortElectric(int typeId, int level) : Fort(typeId, level, true) {}

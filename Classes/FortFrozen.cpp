@@ -4,7 +4,7 @@
 #include "EnemyBuff.h"
 #include "MapBoard.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr float kHiddenScale = 0.01f;
 FortFrozen* FortFrozen::create(int typeId, int level)
 {
     auto* fort = new FortFrozen(typeId, level);
-    return engine::detail::finishCreate(fort, fort->init());
+    return engine::finishCreate(fort, fort->init());
 }
 
 FortFrozen::FortFrozen(int typeId, int level) : Fort(typeId, level, false) {}

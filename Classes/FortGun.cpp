@@ -2,8 +2,8 @@
 
 #include "Enemy.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 
 #include <string>
 
@@ -18,7 +18,7 @@ constexpr int kBurstSparks = 2;
 FortGun* FortGun::create(int typeId, int level)
 {
     auto* fort = new FortGun(typeId, level);
-    return engine::detail::finishCreate(fort, fort->init());
+    return engine::finishCreate(fort, fort->init());
 }
 
 FortGun::FortGun(int typeId, int level) : Fort(typeId, level, true) {}

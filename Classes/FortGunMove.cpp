@@ -7,10 +7,10 @@
 #include "SysFort.h"
 #include "UIGlobal.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Create.h"
 #include "engine/content/LabelAtlas.h"
 #include "engine/content/Sprite.h"
 #include "engine/events/EventDispatcher.h"
@@ -56,7 +56,7 @@ FortGunMove* FortGunMove::create(int typeId, bool moving, PosType posType)
     layer->typeId = typeId;
     layer->moving = moving;
     layer->posType = posType;
-    return engine::detail::finishCreate(layer, layer->init());
+    return engine::finishCreate(layer, layer->init());
 }
 
 FortGunMove* FortGunMove::create(engine::CallFunc* upgradeAction, engine::CallFunc* sellAction, int typeId, int level,
@@ -69,7 +69,7 @@ FortGunMove* FortGunMove::create(engine::CallFunc* upgradeAction, engine::CallFu
     layer->level = level;
     layer->moving = moving;
     layer->posType = posType;
-    return engine::detail::finishCreate(layer, layer->init());
+    return engine::finishCreate(layer, layer->init());
 }
 
 bool FortGunMove::init()

@@ -4,7 +4,7 @@
 #include "EnemyBuff.h"
 #include "MapBoard.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr float kDemoRingScale = 0.01f;
 FortHeat* FortHeat::create(int typeId, int level)
 {
     auto* fort = new FortHeat(typeId, level);
-    return engine::detail::finishCreate(fort, fort->init());
+    return engine::finishCreate(fort, fort->init());
 }
 
 FortHeat::FortHeat(int typeId, int level) : Fort(typeId, level, false) {}

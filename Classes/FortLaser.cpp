@@ -5,8 +5,8 @@
 #include "MapBoard.h"
 #include "Res.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 #include "engine/content/Animate.h"
 
 #include <string>
@@ -26,7 +26,7 @@ constexpr float kDemoImpactAbove = 150;
 FortLaser* FortLaser::create(int typeId, int level)
 {
     auto* fort = new FortLaser(typeId, level);
-    return engine::detail::finishCreate(fort, fort->init());
+    return engine::finishCreate(fort, fort->init());
 }
 
 FortLaser::FortLaser(int typeId, int level) : Fort(typeId, level, false) {}

@@ -3,7 +3,7 @@
 #include "BulletMissile.h"
 #include "Enemy.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr float kDemoMuzzleOffset = 5;
 FortMissile* FortMissile::create(int typeId, int level)
 {
     auto* fort = new FortMissile(typeId, level);
-    return engine::detail::finishCreate(fort, fort->init());
+    return engine::finishCreate(fort, fort->init());
 }
 
 FortMissile::FortMissile(int typeId, int level) : Fort(typeId, level, true) {}

@@ -4,8 +4,8 @@
 #include "Enemy.h"
 #include "Res.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 #include "engine/content/Animate.h"
 
 #include <string>
@@ -28,7 +28,7 @@ constexpr int kDemoShellZ = 3;
 FortNuclear* FortNuclear::create(int typeId, int level)
 {
     auto* fort = new FortNuclear(typeId, level);
-    return engine::detail::finishCreate(fort, fort->init());
+    return engine::finishCreate(fort, fort->init());
 }
 
 FortNuclear::FortNuclear(int typeId, int level) : Fort(typeId, level, false) {}

@@ -2,7 +2,7 @@
 
 #include "BulletPulse.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr int kDirections[] = {0, 90, 180, 270};
 FortPulse* FortPulse::create(int typeId, int level)
 {
     auto* fort = new FortPulse(typeId, level);
-    return engine::detail::finishCreate(fort, fort->init());
+    return engine::finishCreate(fort, fort->init());
 }
 
 FortPulse::FortPulse(int typeId, int level) : Fort(typeId, level, false) {}

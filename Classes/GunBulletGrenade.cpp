@@ -3,14 +3,14 @@
 #include "Enemy.h"
 #include "MapBoard.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 #include <string>
 
 GunBulletGrenade* GunBulletGrenade::create(int id, engine::Vec2 start, engine::Vec2 end)
 {
     auto* grenade = new GunBulletGrenade(id, start, end);
-    return engine::detail::finishCreate(grenade,
+    return engine::finishCreate(grenade,
                                         grenade->initWithFrameName("gun_bullet_" + std::to_string(id) + ".png"));
 }
 

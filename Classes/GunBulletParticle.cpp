@@ -2,14 +2,14 @@
 
 #include "Enemy.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 #include <string>
 
 GunBulletParticle* GunBulletParticle::create(int id, engine::Vec2 start, engine::Vec2 end)
 {
     auto* particle = new GunBulletParticle(id, start, end);
-    return engine::detail::finishCreate(particle,
+    return engine::finishCreate(particle,
                                         particle->initWithFrameName("gun_bullet_" + std::to_string(id) + ".png"));
 }
 

@@ -3,14 +3,14 @@
 #include "Enemy.h"
 #include "Res.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 #include <string>
 
 GunBulletSonic* GunBulletSonic::create(int id, engine::Vec2 start, engine::Vec2 end)
 {
     auto* wave = new GunBulletSonic(id, start, end);
-    return engine::detail::finishCreate(wave, wave->initBody());
+    return engine::finishCreate(wave, wave->initBody());
 }
 
 GunBulletSonic* GunBulletSonic::create(int id, engine::Vec2 start, int angle)

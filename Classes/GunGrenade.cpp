@@ -3,8 +3,8 @@
 #include "GunBulletGrenade.h"
 #include "Res.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr float kFrameDelay = 0.05f;
 GunGrenade* GunGrenade::create()
 {
     auto* gun = new GunGrenade();
-    return engine::detail::finishCreate(gun, gun->initGun());
+    return engine::finishCreate(gun, gun->initGun());
 }
 
 GunGrenade::GunGrenade() : Gun(kId) {}

@@ -4,8 +4,8 @@
 #include "Fort.h"
 #include "MapBoard.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 #include "engine/content/ClippingNode.h"
 #include "engine/content/DrawNode.h"
 
@@ -62,7 +62,7 @@ engine::ClippingNode* clipped(engine::Node* content, engine::Vec2 from, engine::
 GunLaser* GunLaser::create()
 {
     auto* gun = new GunLaser();
-    return engine::detail::finishCreate(gun, gun->initGun());
+    return engine::finishCreate(gun, gun->initGun());
 }
 
 GunLaser::GunLaser() : Gun(kId) {}

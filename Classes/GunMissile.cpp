@@ -4,7 +4,7 @@
 #include "Enemy.h"
 #include "MapBoard.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 #include <algorithm>
 #include <array>
@@ -32,7 +32,7 @@ engine::Vec2 gunBasePosition(const MapBoard& board)
 GunMissile* GunMissile::create()
 {
     auto* gun = new GunMissile();
-    return engine::detail::finishCreate(gun, gun->initGun());
+    return engine::finishCreate(gun, gun->initGun());
 }
 
 GunMissile::GunMissile() : Gun(kId) {}

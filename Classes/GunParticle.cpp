@@ -3,8 +3,8 @@
 #include "GunBulletParticle.h"
 #include "Res.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr float kFrameDelay = 0.05f;
 GunParticle* GunParticle::create()
 {
     auto* gun = new GunParticle();
-    return engine::detail::finishCreate(gun, gun->initGun());
+    return engine::finishCreate(gun, gun->initGun());
 }
 
 GunParticle::GunParticle() : Gun(kId) {}

@@ -2,7 +2,7 @@
 
 #include "GunBulletSonic.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr int kSpeed = 1500;
 GunSonic* GunSonic::create()
 {
     auto* gun = new GunSonic();
-    return engine::detail::finishCreate(gun, gun->initGun());
+    return engine::finishCreate(gun, gun->initGun());
 }
 
 GunSonic::GunSonic() : Gun(kId) {}

@@ -2,8 +2,8 @@
 
 #include "Bullet.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 
 #include <array>
 
@@ -22,7 +22,7 @@ constexpr const char* kFlashFile = "res/fort_1_fire.png";
 GunTriple* GunTriple::create()
 {
     auto* gun = new GunTriple();
-    return engine::detail::finishCreate(gun, gun->initGun());
+    return engine::finishCreate(gun, gun->initGun());
 }
 
 GunTriple::GunTriple() : Gun(kId) {}

@@ -5,16 +5,16 @@
 #include "SoundMgr.h"
 #include "UIGlobal.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/content/SpriteFrameCache.h"
 #include "engine/content/TextureCache.h"
+#include "engine/content/TransitionFade.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/ui/TimelineAction.h"
 
 namespace {
@@ -61,7 +61,7 @@ engine::Scene* LoadingScene::createScene()
 LoadingScene* LoadingScene::create()
 {
     auto* layer = new LoadingScene();
-    return engine::detail::finishCreate(layer, layer->init());
+    return engine::finishCreate(layer, layer->init());
 }
 
 bool LoadingScene::init()

@@ -8,7 +8,7 @@
 #include "UIGlobal.h"
 #include "UserData.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -47,7 +47,7 @@ engine::Scene* MainView::scene(bool flag, int number)
 MainView* MainView::create(bool, int)
 {
     auto* view = new MainView();
-    return engine::detail::finishCreate(view, view->init());
+    return engine::finishCreate(view, view->init());
 }
 
 MainView::~MainView()

@@ -9,9 +9,9 @@
 #include "Sys.h"
 #include "UserData.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Assert.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/content/Sprite.h"
 #include "engine/events/EventDispatcher.h"
@@ -68,7 +68,7 @@ MapBoard* MapBoard::createWithMap(SysMap* map, int scene, int stage, int difficu
 {
     auto* board = new MapBoard();
     bool initialised = board->initWithMap(map, scene, stage, difficulty, wallLevel, gunIds, fortIds);
-    return engine::detail::finishCreate(board, initialised);
+    return engine::finishCreate(board, initialised);
 }
 
 MapBoard* MapBoard::getInstance()

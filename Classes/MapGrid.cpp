@@ -8,7 +8,7 @@
 #include "MapBoard.h"
 #include "UserData.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/content/SpriteFrameCache.h"
 #include "engine/events/EventDispatcher.h"
@@ -44,7 +44,7 @@ bool isGuidedFirstBattle(const MapBoard* board)
 MapGrid* MapGrid::create(int index)
 {
     auto* grid = new MapGrid(index);
-    return engine::detail::finishCreate(grid, grid->init());
+    return engine::finishCreate(grid, grid->init());
 }
 
 engine::Vec2 MapGrid::centreOf(int index)

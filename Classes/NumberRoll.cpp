@@ -1,6 +1,6 @@
 #include "NumberRoll.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@ NumberRoll* NumberRoll::create(float duration, int target, Show show)
     auto* roll = new NumberRoll();
     roll->_target = target;
     roll->_show = std::move(show);
-    return engine::detail::finishCreate(roll, roll->initWithDuration(duration));
+    return engine::finishCreate(roll, roll->initWithDuration(duration));
 }
 
 void NumberRoll::update(float t)

@@ -1,9 +1,9 @@
 #include "PopAboutView.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 PopAboutView* PopAboutView::create()
 {
     auto* window = new PopAboutView();
-    return engine::detail::finishCreate(window, window->initWith({"PopAboutView", false, 1, true}));
+    return engine::finishCreate(window, window->initWith({"PopAboutView", false, 1, true}));
 }

@@ -1,9 +1,9 @@
 #include "PopAchieveWin.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 PopAchieveWin* PopAchieveWin::create()
 {
     auto* window = new PopAchieveWin();
-    return engine::detail::finishCreate(window, window->initWith({"PopAchieveView", false, 2, true}));
+    return engine::finishCreate(window, window->initWith({"PopAchieveView", false, 2, true}));
 }

@@ -1,6 +1,6 @@
 #include "PopAward.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 PopAward* PopAward::create(int prize, int gunId, int fortId)
 {
@@ -8,5 +8,5 @@ PopAward* PopAward::create(int prize, int gunId, int fortId)
     window->prize = prize;
     window->gunId = gunId;
     window->fortId = fortId;
-    return engine::detail::finishCreate(window, window->initWith({"PopAward", false, 2, true}));
+    return engine::finishCreate(window, window->initWith({"PopAward", false, 2, true}));
 }

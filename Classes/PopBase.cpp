@@ -7,10 +7,10 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/content/LayerColor.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
 
 engine::Node* PopBase::panel() const
 {

@@ -3,7 +3,7 @@
 #include "SoundMgr.h"
 #include "UserData.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/content/Sprite.h"
 #include "engine/scene/Director.h"
 
@@ -37,7 +37,7 @@ PopBottomView* PopBottomView::create(std::function<void()> backCallFunc)
 {
     auto* bar = new PopBottomView();
     bar->backCallFunc = std::move(backCallFunc);
-    return engine::detail::finishCreate(bar, bar->init());
+    return engine::finishCreate(bar, bar->init());
 }
 
 bool PopBottomView::init()

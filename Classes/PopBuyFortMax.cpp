@@ -2,7 +2,7 @@
 
 #include "Pay.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 #include <optional>
 #include <string>
@@ -11,7 +11,7 @@ PopBuyFortMax* PopBuyFortMax::create(int fortLimit)
 {
     auto* window = new PopBuyFortMax();
     window->fortLimit = fortLimit;
-    return engine::detail::finishCreate(window, window->init());
+    return engine::finishCreate(window, window->init());
 }
 
 bool PopBuyFortMax::init()

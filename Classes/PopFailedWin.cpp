@@ -8,10 +8,10 @@
 #include "SoundMgr.h"
 #include "UIGlobal.h"
 
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -36,7 +36,7 @@ PopFailedWin* PopFailedWin::create(int sceneId)
     auto* window = new PopFailedWin();
     window->sceneId = sceneId;
     JniUtil::finishLevel(sceneId * 10 + lostStage(), 0);
-    return engine::detail::finishCreate(window, window->init());
+    return engine::finishCreate(window, window->init());
 }
 
 bool PopFailedWin::init()

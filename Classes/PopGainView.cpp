@@ -9,7 +9,7 @@
 #include "SoundMgr.h"
 #include "UserData.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -44,7 +44,7 @@ PopGainView* PopGainView::create(int gainKind, int amount)
     auto* window = new PopGainView();
     window->gainKind = gainKind;
     window->amount = amount;
-    return engine::detail::finishCreate(window, window->init());
+    return engine::finishCreate(window, window->init());
 }
 
 bool PopGainView::init()

@@ -2,7 +2,7 @@
 
 #include "UserData.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/ui/TextAtlas.h"
 
 #include <string>
@@ -20,7 +20,7 @@ void show(engine::ui::TextAtlas* label, const std::string& text)
 PopGoldView* PopGoldView::create()
 {
     auto* counter = new PopGoldView();
-    return engine::detail::finishCreate(counter, counter->init());
+    return engine::finishCreate(counter, counter->init());
 }
 
 bool PopGoldView::init()

@@ -1,9 +1,9 @@
 #include "PopLucky.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 PopLucky* PopLucky::create()
 {
     auto* window = new PopLucky();
-    return engine::detail::finishCreate(window, window->initWith({"PopLucky", false, 2, true}));
+    return engine::finishCreate(window, window->initWith({"PopLucky", false, 2, true}));
 }

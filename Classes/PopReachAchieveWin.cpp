@@ -1,10 +1,10 @@
 #include "PopReachAchieveWin.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 PopReachAchieveWin* PopReachAchieveWin::create(int cupId)
 {
     auto* window = new PopReachAchieveWin();
     window->cupId = cupId;
-    return engine::detail::finishCreate(window, window->initWith({"PopReachAchieveView", true, 1, false}));
+    return engine::finishCreate(window, window->initWith({"PopReachAchieveView", true, 1, false}));
 }

@@ -6,7 +6,7 @@
 #include "UIGlobal.h"
 #include "UserData.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/content/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -37,7 +37,7 @@ PopSelectView* PopSelectView::create(int sceneId)
 {
     auto* window = new PopSelectView();
     window->sceneId = sceneId;
-    return engine::detail::finishCreate(window, window->init());
+    return engine::finishCreate(window, window->init());
 }
 
 bool PopSelectView::init()

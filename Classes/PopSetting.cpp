@@ -1,10 +1,10 @@
 #include "PopSetting.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 PopSetting* PopSetting::create(bool inBattle)
 {
     auto* window = new PopSetting();
     window->inBattle = inBattle;
-    return engine::detail::finishCreate(window, window->initWith({"PopSetting", false, 1, true}));
+    return engine::finishCreate(window, window->initWith({"PopSetting", false, 1, true}));
 }

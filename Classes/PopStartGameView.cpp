@@ -5,7 +5,7 @@
 #include "Sys.h"
 #include "SysMap.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -23,7 +23,7 @@ PopStartGameView* PopStartGameView::create(int sceneId, int stageId)
     auto* window = new PopStartGameView();
     window->sceneId = sceneId;
     window->stageId = stageId;
-    return engine::detail::finishCreate(window, window->init());
+    return engine::finishCreate(window, window->init());
 }
 
 bool PopStartGameView::init()

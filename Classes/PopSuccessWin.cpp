@@ -7,11 +7,11 @@
 #include "SoundMgr.h"
 #include "UIGlobal.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
+#include "engine/content/TransitionFade.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/ui/TextBMFont.h"
 
 #include <algorithm>
@@ -40,7 +40,7 @@ PopSuccessWin* PopSuccessWin::create(const SuccessResult& result)
     window->result = result;
     window->result.killPercent = std::min(result.killPercent, 100);
     JniUtil::finishLevel(result.sceneId * 10 + result.stageId, 1);
-    return engine::detail::finishCreate(window, window->init());
+    return engine::finishCreate(window, window->init());
 }
 
 bool PopSuccessWin::init()

@@ -1,13 +1,13 @@
 #include "PopUnlockView.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 PopUnlockView* PopUnlockView::create(DeblockType type, int index)
 {
     auto* window = new PopUnlockView();
     window->type = type;
     window->index = index;
-    return engine::detail::finishCreate(window, window->initWith({"PopLockView", false, 2, true}));
+    return engine::finishCreate(window, window->initWith({"PopLockView", false, 2, true}));
 }
 
 void PopUnlockView::btBackCallBack()

@@ -1,13 +1,13 @@
 #include "WaveFight.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/content/Sprite.h"
 
 WaveFight* WaveFight::create(bool isBoss)
 {
     auto* icon = new WaveFight();
     icon->isBoss = isBoss;
-    return engine::detail::finishCreate(icon, icon->init());
+    return engine::finishCreate(icon, icon->init());
 }
 
 bool WaveFight::init()

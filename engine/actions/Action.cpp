@@ -1,6 +1,6 @@
 #include "engine/actions/Action.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 #include <algorithm>
 
@@ -61,7 +61,7 @@ void ActionInstant::step(float)
 RepeatForever* RepeatForever::create(ActionInterval* action)
 {
     auto* repeat = new RepeatForever();
-    return detail::finishCreate(repeat, repeat->init(action));
+    return finishCreate(repeat, repeat->init(action));
 }
 
 bool RepeatForever::init(ActionInterval* action)

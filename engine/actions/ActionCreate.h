@@ -1,17 +1,9 @@
 #pragma once
 
+// The old home of finishCreate, kept while branches written against it land; new code includes
+// engine/base/Create.h.
+#include "engine/base/Create.h"
+
 namespace engine::detail {
-
-/// The end of every create(): autoreleases a well-initialised object, or drops it and gives null.
-template <class T>
-T* finishCreate(T* object, bool initialised)
-{
-    if (!initialised) {
-        object->release();
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
+using engine::finishCreate;
 }
-
-} // namespace engine::detail

@@ -1,13 +1,11 @@
 #include "engine/actions/EaseActions.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace engine {
-
-using detail::finishCreate;
 
 bool ActionEase::initWithAction(ActionInterval* action)
 {

@@ -1,11 +1,9 @@
 #include "engine/actions/InstantActions.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
-
-using detail::finishCreate;
 
 CallFunc* CallFunc::create(std::function<void()> function)
 {

@@ -1,14 +1,12 @@
 #include "engine/actions/IntervalActions.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
-
-using detail::finishCreate;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "engine/content/Animate.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/content/Sprite.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@ Animate* Animate::create(Animation* animation)
     if (!animation)
         return nullptr;
     auto* animate = new Animate();
-    return detail::finishCreate(animate, animate->init(animation));
+    return finishCreate(animate, animate->init(animation));
 }
 
 bool Animate::init(Animation* animation)

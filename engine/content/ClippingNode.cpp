@@ -1,6 +1,6 @@
 #include "engine/content/ClippingNode.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -8,7 +8,7 @@ namespace engine {
 ClippingNode* ClippingNode::create()
 {
     auto* node = new ClippingNode();
-    return detail::finishCreate(node, node->init());
+    return finishCreate(node, node->init());
 }
 
 ClippingNode* ClippingNode::create(Node* stencil)

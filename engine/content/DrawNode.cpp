@@ -1,6 +1,6 @@
 #include "engine/content/DrawNode.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -39,7 +39,7 @@ std::uint8_t scaleAlpha(std::uint8_t a, std::uint8_t opacity)
 DrawNode* DrawNode::create()
 {
     auto* node = new DrawNode();
-    return detail::finishCreate(node, node->init());
+    return finishCreate(node, node->init());
 }
 
 void DrawNode::addShape(std::vector<Vec2> points, const Color4B& color)

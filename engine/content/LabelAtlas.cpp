@@ -1,6 +1,6 @@
 #include "engine/content/LabelAtlas.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/content/TextureCache.h"
 
@@ -10,7 +10,7 @@ LabelAtlas* LabelAtlas::create(std::string_view text, std::string_view charMapFi
                                int startCharMap)
 {
     auto* label = new LabelAtlas();
-    return detail::finishCreate(label, label->initWithMap(text, charMapFile, itemWidth, itemHeight, startCharMap));
+    return finishCreate(label, label->initWithMap(text, charMapFile, itemWidth, itemHeight, startCharMap));
 }
 
 bool LabelAtlas::initWithMap(std::string_view text, std::string_view charMapFile, int itemWidth, int itemHeight,

@@ -1,6 +1,6 @@
 #include "engine/content/LabelBMFont.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ namespace engine {
 LabelBMFont* LabelBMFont::create(std::string_view text, std::string_view fntFile, TextHAlignment alignment)
 {
     auto* label = new LabelBMFont();
-    return detail::finishCreate(label, label->initWithFont(text, fntFile, alignment));
+    return finishCreate(label, label->initWithFont(text, fntFile, alignment));
 }
 
 bool LabelBMFont::initWithFont(std::string_view text, std::string_view fntFile, TextHAlignment alignment)

@@ -1,6 +1,6 @@
 #include "engine/content/LabelTTF.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/ProcessState.h"
 #include "engine/platform/FileUtils.h"
@@ -79,7 +79,7 @@ LabelTTF* LabelTTF::create(std::string_view text, std::string_view fontFile, flo
                            TextHAlignment alignment)
 {
     auto* label = new LabelTTF();
-    return detail::finishCreate(label, label->initWithFont(text, fontFile, fontSize, dimensions, alignment));
+    return finishCreate(label, label->initWithFont(text, fontFile, fontSize, dimensions, alignment));
 }
 
 bool LabelTTF::initWithFont(std::string_view text, std::string_view fontFile, float fontSize, const Size& dimensions,

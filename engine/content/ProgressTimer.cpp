@@ -1,6 +1,6 @@
 #include "engine/content/ProgressTimer.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite)
     if (!sprite)
         return nullptr;
     auto* timer = new ProgressTimer();
-    return detail::finishCreate(timer, timer->initWithSprite(sprite));
+    return finishCreate(timer, timer->initWithSprite(sprite));
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite)

@@ -1,6 +1,6 @@
 #include "engine/content/Sprite.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/content/SpriteFrameCache.h"
 #include "engine/content/Texture2D.h"
 #include "engine/content/TextureCache.h"
@@ -28,7 +28,7 @@ Sprite::Sprite()
 Sprite* Sprite::create()
 {
     auto* sprite = new Sprite();
-    return detail::finishCreate(sprite, sprite->init());
+    return finishCreate(sprite, sprite->init());
 }
 
 Sprite* Sprite::create(std::string_view filename)
@@ -51,7 +51,7 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
     if (!frame)
         return nullptr;
     auto* sprite = new Sprite();
-    return detail::finishCreate(sprite, sprite->initWithSpriteFrame(frame));
+    return finishCreate(sprite, sprite->initWithSpriteFrame(frame));
 }
 
 Sprite* Sprite::createWithSpriteFrameName(std::string_view name)

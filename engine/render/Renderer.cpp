@@ -3,7 +3,6 @@
 #include "engine/base/Log.h"
 #include "engine/content/Texture2D.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -25,24 +24,9 @@ float texelScale(const AffineTransform& t)
     return std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
 }
 
-void installLayerColorDrawing()
-{
-    static const bool installed = [] {
-        LayerColor::setDrawFunction([](Renderer& renderer, const AffineTransform& transform, const Size& size,
-                                       const Color4B& color) {
-            renderer.fillRect({0, 0, size.width, size.height}, transform, color);
-        });
-        return true;
-    }();
-    (void)installed;
-}
-
 } // namespace
 
-Renderer::Renderer(Image& framebuffer, int bands) : _framebuffer(framebuffer), _bands(bands)
-{
-    installLayerColorDrawing();
-}
+Renderer::Renderer(Image& framebuffer, int bands) : _framebuffer(framebuffer), _bands(bands) {}
 
 void Renderer::render(Node* root, const AffineTransform& rootTransform)
 {

@@ -7,7 +7,6 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
@@ -104,7 +103,7 @@ void Director::switchScene()
     bool entered = std::exchange(_nextSceneEntered, false);
     RefPtr<Scene> old = std::move(_runningScene);
     // A transition takes the old scene over and lets it go when the fade is done.
-    bool handedOver = dynamic_cast<TransitionFade*>(next.get()) != nullptr;
+    const bool handedOver = next->takesOverRunningScene();
     if (old && !handedOver)
         endScene(*old);
     _runningScene = next;
@@ -129,28 +128,44 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
         _designSize = {width, height};
 }
 
+Size Director::getFrameSize() const
+{
+    return _frameSize.width > 0 ? _frameSize : _designSize;
+}
+
+Size Director::getDesignResolutionSize() const
+{
+    return _designSize.width > 0 ? _designSize : _frameSize;
+}
+
 float Director::getFrameScale() const
 {
-    return std::max(_frameSize.width / _designSize.width, _frameSize.height / _designSize.height);
+    const Size frame = getFrameSize();
+    const Size design = getDesignResolutionSize();
+    if (design.width <= 0 || design.height <= 0)
+        return 1;
+    return std::max(frame.width / design.width, frame.height / design.height);
 }
 
 Size Director::getVisibleSize() const
 {
-    float scale = getFrameScale();
-    return {_frameSize.width / scale, _frameSize.height / scale};
+    const float scale = getFrameScale();
+    const Size frame = getFrameSize();
+    return {frame.width / scale, frame.height / scale};
 }
 
 Vec2 Director::getVisibleOrigin() const
 {
-    Size visible = getVisibleSize();
-    return {(_designSize.width - visible.width) / 2, (_designSize.height - visible.height) / 2};
+    const Size design = getDesignResolutionSize();
+    const Size visible = getVisibleSize();
+    return {(design.width - visible.width) / 2, (design.height - visible.height) / 2};
 }
 
 Vec2 Director::convertFrameToDesign(const Vec2& framePoint) const
 {
-    float scale = getFrameScale();
-    Vec2 origin = getVisibleOrigin();
-    return {origin.x + framePoint.x / scale, origin.y + (_frameSize.height - framePoint.y) / scale};
+    const float scale = getFrameScale();
+    const Vec2 origin = getVisibleOrigin();
+    return {origin.x + framePoint.x / scale, origin.y + (getFrameSize().height - framePoint.y) / scale};
 }
 
 // Input

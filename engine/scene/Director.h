@@ -23,11 +23,11 @@ enum class ResolutionPolicy { NoBorder };
 
 /// Owns the running scene and runs frames. Time only moves through tick(dt), so hosts use a real clock
 /// and tests a parameter.
+///
+/// The game names its design size at launch and the host its frame size; until one of them is named it
+/// follows the other (one design point per frame pixel), and with neither there is nothing to show.
 class Director {
 public:
-    static constexpr float DESIGN_WIDTH = 640;
-    static constexpr float DESIGN_HEIGHT = 1136;
-
     static Director* getInstance();
     /// The director if one exists, without making one (for destructors that run late).
     static Director* existingInstance();
@@ -54,11 +54,11 @@ public:
     void finishTransition(Scene* scene);
 
     void setFrameSize(float width, float height);
-    Size getFrameSize() const { return _frameSize; }
+    Size getFrameSize() const;
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    Size getDesignResolutionSize() const { return _designSize; }
+    Size getDesignResolutionSize() const;
     /// The design size.
-    Size getWinSize() const { return _designSize; }
+    Size getWinSize() const { return getDesignResolutionSize(); }
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     /// Frame pixels per design point.
@@ -98,8 +98,8 @@ private:
     bool _displayStats = false;
     double _animationInterval = 1.0 / 60;
     std::uint64_t _totalFrames = 0;
-    Size _frameSize{DESIGN_WIDTH, DESIGN_HEIGHT};
-    Size _designSize{DESIGN_WIDTH, DESIGN_HEIGHT};
+    Size _frameSize;
+    Size _designSize;
 };
 
 } // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/scene/Node.h"
 
 #include "engine/actions/Action.h"
-#include "engine/actions/ActionCreate.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Assert.h"
+#include "engine/base/Create.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 
@@ -38,7 +38,7 @@ ActionManager& actionManager()
 Node* Node::create()
 {
     auto* node = new Node();
-    return detail::finishCreate(node, node->init());
+    return finishCreate(node, node->init());
 }
 
 Node::Node() = default;

@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -8,7 +8,7 @@ namespace engine {
 Scene* Scene::create()
 {
     auto* scene = new Scene();
-    return detail::finishCreate(scene, scene->init());
+    return finishCreate(scene, scene->init());
 }
 
 bool Scene::init()

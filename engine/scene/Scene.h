@@ -11,6 +11,10 @@ public:
 
     bool init() override;
 
+    /// Whether the scene, once it runs, ends the one it replaces itself (as a transition does after
+    /// showing it), instead of the director ending it at once.
+    virtual bool takesOverRunningScene() const { return false; }
+
 protected:
     Scene() = default;
 };

@@ -1,6 +1,6 @@
 #include "engine/ui/Layout.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/render/Renderer.h"
 
 #include <cmath>
@@ -10,7 +10,7 @@ namespace engine::ui {
 Layout* Layout::create()
 {
     auto* layout = new Layout();
-    return detail::finishCreate(layout, layout->init());
+    return finishCreate(layout, layout->init());
 }
 
 Layout::Layout()

@@ -1,6 +1,6 @@
 #include "engine/ui/ScrollView.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/events/Touch.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@ namespace engine::ui {
 ScrollView* ScrollView::create()
 {
     auto* view = new ScrollView();
-    return detail::finishCreate(view, view->init());
+    return finishCreate(view, view->init());
 }
 
 ScrollView::ScrollView()

@@ -1,6 +1,6 @@
 #include "engine/ui/Widget.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -11,7 +11,7 @@ namespace engine::ui {
 Widget* Widget::create()
 {
     auto* widget = new Widget();
-    return detail::finishCreate(widget, widget->init());
+    return finishCreate(widget, widget->init());
 }
 
 Widget::Widget()

@@ -4,6 +4,7 @@
 #include "ProcessState.h"
 #include "TraceWriter.h"
 
+#include "AppDelegate.h"
 #include "BattleTrace.h"
 #include "BoardView.h"
 #include "Common.h"
@@ -46,8 +47,6 @@ constexpr int kStepsPerSecond = 10;
 // The HUD counts down five seconds before it starts the board; a second of slack.
 constexpr int kCountdownSteps = 6 * kStepsPerSecond;
 constexpr int kDifficulty = 1;
-constexpr int kDesignWidth = 640;
-constexpr int kDesignHeight = 1136;
 
 /// A folder of its own for the run's profile and map, gone with the run.
 class TempFolder {
@@ -111,7 +110,8 @@ std::string overlayMap(const std::string& file, int mapId, const fs::path& overl
 
 bool saveBoardPicture(const std::string& path)
 {
-    engine::Image frame(kDesignWidth, kDesignHeight);
+    engine::Image frame(static_cast<int>(AppDelegate::kDesignSize.width),
+                        static_cast<int>(AppDelegate::kDesignSize.height));
     engine::renderScene(engine::Director::getInstance()->getRunningScene(), frame);
     return frame.saveToPNG(path);
 }
@@ -184,8 +184,8 @@ void setUpEngine(const SimOptions& options, const std::string& packageDir, const
     seedRandom(options.seed);
     ::srand48(static_cast<long>(options.seed));
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
-    engine::Director::getInstance()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
-                                                             engine::ResolutionPolicy::NoBorder);
+    const engine::Size design = AppDelegate::kDesignSize;
+    engine::Director::getInstance()->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
     loadBattleSheets();
 }
 

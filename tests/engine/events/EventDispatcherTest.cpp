@@ -1,9 +1,10 @@
 #include "engine/events/EventDispatcher.h"
+
 #include "engine/base/ProcessState.h"
+#include "engine/content/TransitionFade.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TransitionFade.h"
 
 #include <gtest/gtest.h>
 

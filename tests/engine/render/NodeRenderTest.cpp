@@ -8,9 +8,9 @@
 #include "engine/content/LabelAtlas.h"
 #include "engine/content/LabelBMFont.h"
 #include "engine/content/LabelTTF.h"
+#include "engine/content/LayerColor.h"
 #include "engine/content/ProgressTimer.h"
 #include "engine/content/Sprite.h"
-#include "engine/scene/Layer.h"
 
 #include <filesystem>
 #include <string>

@@ -3,8 +3,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/content/ClippingNode.h"
 #include "engine/content/DrawNode.h"
+#include "engine/content/LayerColor.h"
 #include "engine/content/Sprite.h"
-#include "engine/scene/Layer.h"
 
 #include <cstdio>
 #include <filesystem>

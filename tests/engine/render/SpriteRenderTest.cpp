@@ -1,9 +1,9 @@
 #include "Golden.h"
 #include "SceneFixture.h"
 
+#include "engine/content/LayerColor.h"
 #include "engine/content/ProgressTimer.h"
 #include "engine/content/Sprite.h"
-#include "engine/scene/Layer.h"
 
 #include <cmath>
 

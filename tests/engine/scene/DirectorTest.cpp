@@ -1,10 +1,10 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/ProcessState.h"
+#include "engine/content/LayerColor.h"
+#include "engine/content/TransitionFade.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/scheduler/Scheduler.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +193,22 @@ INSTANTIATE_TEST_SUITE_P(Frames, Viewport,
                                            ViewportCase{{1080, 2400}, {511.2f, 1136}, {64.4f, 0}},
                                            // A tablet: top and bottom are cropped.
                                            ViewportCase{{1536, 2048}, {640, 853.33f}, {0, 141.33f}}));
+
+TEST_F(DirectorTest, FrameAndDesignSizesFollowEachOtherUntilNamed)
+{
+    EXPECT_EQ(director->getWinSize(), Size());
+    EXPECT_EQ(director->getVisibleSize(), Size()) << "nothing to show before either is named";
+    EXPECT_EQ(director->getFrameScale(), 1.0f);
+    director->setDesignResolutionSize(320, 480, ResolutionPolicy::NoBorder);
+    EXPECT_EQ(director->getFrameSize(), Size(320, 480)) << "a host that names no frame gets the design size";
+    EXPECT_EQ(director->getVisibleSize(), Size(320, 480));
+
+    engine::resetProcess();
+    director = Director::getInstance();
+    director->setFrameSize(200, 100);
+    EXPECT_EQ(director->getWinSize(), Size(200, 100)) << "a game that names no design size gets the frame";
+    EXPECT_EQ(director->getFrameScale(), 1.0f);
+}
 
 TEST_F(DirectorTest, AStoppedLoopTicksNothing)
 {

@@ -33,11 +33,13 @@ protected:
         EXPECT_EQ(Ref::liveCount(), _liveBefore) << "engine objects left alive";
     }
 
-    /// A fresh process on the fixtures' package, as a restart leaves it (no scene runs).
+    /// A fresh process on the fixtures' package, as a restart leaves it (no scene runs). The layouts
+    /// under test are drawn for 640 x 1136.
     static void startProcess()
     {
         engine::resetProcess();
         FileUtils::getInstance()->setPackageRoot(IRONHOLD_TEST_DIR "/fixtures/");
+        director()->setDesignResolutionSize(640, 1136, ResolutionPolicy::NoBorder);
     }
 
     static Director* director() { return Director::getInstance(); }

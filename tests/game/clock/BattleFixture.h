@@ -9,6 +9,7 @@
 #include "../FortLayoutFile.h"
 #include "../GameProcessReset.h"
 
+#include "AppDelegate.h"
 #include "BoardView.h"
 #include "Enemys.h"
 #include "MapBoard.h"
@@ -136,6 +137,9 @@ protected:
         resetGameProcess();
         engine::FileUtils::getInstance()->setPackageRoot((root / "package").string());
         engine::FileUtils::getInstance()->setWritablePath((root / "user").string());
+        const engine::Size design = AppDelegate::kDesignSize;
+        engine::Director::getInstance()->setDesignResolutionSize(design.width, design.height,
+                                                                 engine::ResolutionPolicy::NoBorder);
         Enemys::setFactory([](int id) -> Enemy* {
             if (id == 38)
                 return TestEnemy::create(id, Enemy::kSupply);

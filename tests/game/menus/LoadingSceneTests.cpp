@@ -5,7 +5,7 @@
 #include "PopExitView.h"
 #include "UIGlobal.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/content/SpriteFrameCache.h"
 #include "engine/content/TextureCache.h"
 #include "engine/ui/Widget.h"
@@ -22,7 +22,7 @@ public:
     static HeldLoading* create()
     {
         auto* layer = new HeldLoading();
-        return engine::detail::finishCreate(layer, layer->init());
+        return engine::finishCreate(layer, layer->init());
     }
 
     void report(std::size_t index)

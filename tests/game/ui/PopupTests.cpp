@@ -12,7 +12,8 @@
 #include "SysMap.h"
 #include "UIGlobal.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
+#include "engine/content/LayerColor.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/scene/Layer.h"
@@ -204,7 +205,7 @@ public:
     static BackKeyScreen* create()
     {
         auto* screen = new BackKeyScreen();
-        return engine::detail::finishCreate(screen, screen->init());
+        return engine::finishCreate(screen, screen->init());
     }
     void onEnter() override
     {

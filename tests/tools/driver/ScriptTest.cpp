@@ -1,5 +1,7 @@
 #include "Script.h"
 
+#include "AppDelegate.h"
+
 #include "engine/base/ProcessState.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -129,6 +131,8 @@ protected:
     {
         engine::resetProcess();
         director = engine::Director::getInstance();
+        director->setDesignResolutionSize(AppDelegate::kDesignSize.width, AppDelegate::kDesignSize.height,
+                                          engine::ResolutionPolicy::NoBorder);
         engine::Scene* scene = engine::Scene::create();
         engine::Layer* layer = engine::Layer::create();
         scene->addChild(layer);

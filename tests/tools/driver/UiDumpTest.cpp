@@ -1,5 +1,7 @@
 #include "UiDump.h"
 
+#include "AppDelegate.h"
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/ProcessState.h"
 #include "engine/content/LabelTTF.h"
@@ -35,6 +37,8 @@ protected:
     {
         engine::resetProcess();
         director = engine::Director::getInstance();
+        director->setDesignResolutionSize(AppDelegate::kDesignSize.width, AppDelegate::kDesignSize.height,
+                                          engine::ResolutionPolicy::NoBorder);
         scene = engine::Scene::create();
         screen = StartLayer::create();
         scene->addChild(screen, 0);

@@ -1,10 +1,10 @@
 #include "engine/base/ProcessState.h"
+#include "engine/content/LayerColor.h"
+#include "engine/content/TransitionFade.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TransitionFade.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@ protected:
     {
         engine::resetProcess();
         director = Director::getInstance();
+        director->setDesignResolutionSize(640, 1136, ResolutionPolicy::NoBorder);
         director->runWithScene(filledScene({255, 255, 255, 255}));
         director->tick(0.1f);
     }

@@ -24,6 +24,8 @@ public:
     void cleanup() override;
     void update(float dt) override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
+    /// The old scene is the transition's to end.
+    bool takesOverRunningScene() const override { return true; }
 
 protected:
     TransitionFade() = default;

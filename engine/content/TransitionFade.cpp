@@ -1,8 +1,8 @@
-#include "engine/scene/TransitionFade.h"
+#include "engine/content/TransitionFade.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
+#include "engine/content/LayerColor.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@ namespace engine {
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color)
 {
     auto* transition = new TransitionFade();
-    return detail::finishCreate(transition, transition->initWithDuration(duration, scene, color));
+    return finishCreate(transition, transition->initWithDuration(duration, scene, color));
 }
 
 bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3B& color)
