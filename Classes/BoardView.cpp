@@ -24,6 +24,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/content/LabelAtlas.h"
+#include "engine/content/LayerColor.h"
 #include "engine/content/Sprite.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
