@@ -5,6 +5,7 @@
 
 #include "../GameProcessReset.h"
 
+#include "AppDelegate.h"
 #include "BattleTrace.h"
 #include "GameEvent.h"
 #include "HostBridge.h"
@@ -68,6 +69,8 @@ protected:
         files->setPackageRoot(IRONHOLD_PACKAGE_DIR);
         files->setWritablePath(root.string());
         files->addSearchPath("UI/");
+        const engine::Size design = AppDelegate::kDesignSize;
+        director()->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
         for (const char* stem : kSheets)
             static_cast<void>(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(stem) + ".plist"));
         engine::Clock::setFixed(kStartSecond);
