@@ -15,12 +15,12 @@
 #include "engine/base/ProcessState.h"
 #include "engine/base/RefPtr.h"
 #include "engine/content/LabelTTF.h"
+#include "engine/content/LayerColor.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
 #include <SDL.h>
