@@ -51,12 +51,23 @@ auto element(List& list, int id, int maxId = INT_MAX) -> decltype(&list[0])
 
 bool inRange(int id, int low, int high) { return id >= low && id <= high; }
 
-std::vector<int> intList(const engine::Value& value)
+/// Brings a stored list to the game's shape: its entries replace the defaults in `list` one by one,
+/// missing ones keep the defaults and those beyond the shape are not read (nothing for a non-list).
+void fitInto(std::vector<int>& list, const engine::Value& stored)
 {
-    std::vector<int> list;
-    for (const engine::Value& item : value.asValueVector())
-        list.push_back(item.asInt());
-    return list;
+    const engine::ValueVector& items = stored.asValueVector();
+    for (std::size_t i = 0; i < list.size() && i < items.size(); ++i)
+        list[i] = items[i].asInt();
+}
+
+/// `shaped` followed by what `stored` held beyond its length, so saving loses nothing the file had.
+engine::Value withExtras(engine::Value shaped, const engine::Value& stored)
+{
+    engine::ValueVector& items = shaped.asValueVector();
+    const engine::ValueVector& kept = stored.asValueVector();
+    for (std::size_t i = items.size(); i < kept.size(); ++i)
+        items.push_back(kept[i]);
+    return shaped;
 }
 
 engine::Value listValue(const std::vector<int>& list)
@@ -125,6 +136,7 @@ void UserData::resetToDefaults()
     _fortsEq = {1, 0, 0};
     _trackedCup.assign(kTrackedTypes, 0);
     _cupThresholds.assign(kThresholdTypes, {});
+    _stored.clear();
 }
 
 std::string UserData::getFilePath() const
@@ -169,8 +181,10 @@ void UserData::load(bool forTools)
     if (!isDictionary && error.empty())
         error = "the root is not a dictionary";
     // Whatever could still be read is kept; a file with no dictionary at all leaves the defaults.
-    if (isDictionary)
+    if (isDictionary) {
         applyStored(root.asValueMap());
+        checkGunSlots();
+    }
     if (!error.empty()) {
         if (forTools)
             engine::log("UserData: \"%s\" cannot be read (%s); showing what could be read", kFileName, error.c_str());
@@ -210,27 +224,48 @@ void UserData::applyStored(const engine::ValueMap& stored)
     _buyStars = engine::valueAt(stored, "buyStars").asInt();
     _luckyId = engine::valueAt(stored, "luckyId").asInt();
 
-    const engine::Value& mapStar = engine::valueAt(stored, "mapStar");
-    if (isList(mapStar)) {
-        _mapStar.clear();
-        for (const engine::Value& scene : mapStar.asValueVector())
-            _mapStar.push_back(intList(scene));
-    }
-    const engine::Value& props = engine::valueAt(stored, "props");
-    if (isList(props)) {
-        const engine::ValueVector& counts = props.asValueVector();
-        for (std::size_t i = 0; i < _props.size() && i < counts.size(); ++i)
-            _props[i] = counts[i].asInt();
-    }
+    // Every list keeps the game's shape whatever the file holds (a purchase must change what it buys).
+    _stored = stored;
+    const engine::ValueVector& scenes = engine::valueAt(stored, "mapStar").asValueVector();
+    for (std::size_t scene = 0; scene < _mapStar.size() && scene < scenes.size(); ++scene)
+        fitInto(_mapStar[scene], scenes[scene]);
     const std::pair<const char*, std::vector<int>*> lists[] = {
-        {"kills", &_kills}, {"cups", &_cups},     {"guns", &_guns},     {"forts", &_forts},
-        {"abilitys", &_abilitys}, {"gunsEq", &_gunsEq}, {"fortsEq", &_fortsEq},
+        {"props", &_props}, {"kills", &_kills},       {"cups", &_cups},     {"guns", &_guns},
+        {"forts", &_forts}, {"abilitys", &_abilitys}, {"gunsEq", &_gunsEq}, {"fortsEq", &_fortsEq},
     };
-    for (auto [key, list] : lists) {
-        const engine::Value& value = engine::valueAt(stored, key);
-        if (isList(value))
-            *list = intList(value);
+    for (auto [key, list] : lists)
+        fitInto(*list, engine::valueAt(stored, key));
+}
+
+bool UserData::isGunAvailable(int id) const
+{
+    const int* level = element(_guns, id, kGunCount);
+    if (!level)
+        return false;
+    const std::optional<int> needed = unlockStar(id, true);
+    return *level > 0 || (needed && *needed <= getStars());
+}
+
+void UserData::checkGunSlots()
+{
+    for (std::size_t slot = 0; slot < _gunsEq.size(); ++slot) {
+        int& id = _gunsEq[slot];
+        if (id == 0 || isGunAvailable(id))
+            continue;
+        engine::log("UserData: gun slot %zu held %d, which is no unlocked gun; it is emptied", slot + 1, id);
+        id = 0;
     }
+    if (std::any_of(_gunsEq.begin(), _gunsEq.end(), [](int id) { return id != 0; }))
+        return;
+    // A battle needs a gun: the first unlocked one, or gun 1 when the file unlocked none at all.
+    int first = 1;
+    while (first <= kGunCount && !isGunAvailable(first))
+        ++first;
+    if (first > kGunCount) {
+        first = 1;
+        _guns[0] = std::max(_guns[0], 1);
+    }
+    _gunsEq[0] = first;
 }
 
 engine::ValueMap UserData::toValueMap() const
@@ -255,9 +290,27 @@ engine::ValueMap UserData::toValueMap() const
     };
 }
 
+engine::ValueMap UserData::toStoredMap() const
+{
+    engine::ValueMap map = toValueMap();
+    for (auto& [key, value] : map) {
+        const engine::Value& stored = engine::valueAt(_stored, key);
+        if (!isList(value))
+            continue;
+        if (key == "mapStar") {
+            engine::ValueVector& scenes = value.asValueVector();
+            const engine::ValueVector& storedScenes = stored.asValueVector();
+            for (std::size_t scene = 0; scene < scenes.size() && scene < storedScenes.size(); ++scene)
+                scenes[scene] = withExtras(scenes[scene], storedScenes[scene]);
+        }
+        value = withExtras(value, stored);
+    }
+    return map;
+}
+
 bool UserData::saveData() const
 {
-    return engine::FileUtils::getInstance()->writeValueMapToFile(toValueMap(), getFilePath());
+    return engine::FileUtils::getInstance()->writeValueMapToFile(toStoredMap(), getFilePath());
 }
 
 void UserData::addGold(int n)

@@ -25,7 +25,7 @@ public:
     static std::unique_ptr<UserData> inspect(const std::string& directory);
     /// Writes every key, replacing the file atomically; false (with a log line) when it could not.
     bool saveData() const;
-    /// The profile as it is stored.
+    /// The profile as the game holds it: every key, each list in the game's shape.
     engine::ValueMap toValueMap() const;
     std::string getFilePath() const;
 
@@ -104,6 +104,12 @@ private:
     void load(bool forTools);
     void resetToDefaults();
     void applyStored(const engine::ValueMap& stored);
+    /// toValueMap() with what the file's lists held beyond the game's shape, which is kept unread.
+    engine::ValueMap toStoredMap() const;
+    /// Unlocked, or unlocked as soon as the guns are next looked at (its stars are reached).
+    bool isGunAvailable(int id) const;
+    /// Empties gun slots that hold no available gun; with none left, equips the first available one.
+    void checkGunSlots();
     bool moveDamagedFileAside(const std::string& reason) const;
     std::vector<int> unlockByStars(std::vector<int>& levels, bool isGun);
     int firstUnlockable(const std::vector<int>& levels, bool isGun) const;
@@ -124,6 +130,7 @@ private:
     std::vector<int> _fortsEq;
 
     std::string _directory; ///< where an inspected profile lives; empty for the writable directory
+    engine::ValueMap _stored; ///< the file as it was read, for the list entries the game does not use
     std::vector<int> _trackedCup;
     std::vector<std::map<int, int>> _cupThresholds;
 };

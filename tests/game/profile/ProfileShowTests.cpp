@@ -82,7 +82,8 @@ TEST_F(ProfileShowTest, PrintsTheLoadedProfileAsOneJsonObject)
     EXPECT_EQ(printed["luckyId"], 0);
     EXPECT_EQ(printed["mapStar"], stars);
     EXPECT_EQ(printed["props"], (std::vector<int>{1, 2, 3, 4})) << "only the first four are read";
-    EXPECT_EQ(printed["kills"], (std::vector<int>{4, 5}));
+    EXPECT_EQ(printed["kills"], (std::vector<int>{4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))
+        << "in the game's shape";
     EXPECT_EQ(printed["cups"], std::vector<int>(51, -1));
     EXPECT_EQ(printed["guns"], (std::vector<int>{1, 0, 0, 0, 0, 0})) << "as stored, before any star unlock";
     EXPECT_EQ(printed["forts"], (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0}));

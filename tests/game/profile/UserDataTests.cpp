@@ -1,5 +1,7 @@
 #include "ProfileFixture.h"
 
+#include "Pay.h"
+
 #include "engine/base/Log.h"
 
 #include <functional>
@@ -238,7 +240,7 @@ TEST_F(UserDataTest, EquipOperationsFollowTheirSlotRules)
     };
     for (const Case& c : guns) {
         restartProcess();
-        storeProfile({{"gunsEq", list(c.slots)}});
+        storeProfile({{"gunsEq", list(c.slots)}, {"guns", list({1, 1, 1, 1, 1, 1})}});
         UserData* user = UserData::getInstance();
         EXPECT_EQ(c.run(user), c.result) << c.what;
         EXPECT_EQ(user->getGunsEquips(), c.after) << c.what;
@@ -317,47 +319,102 @@ TEST_F(UserDataTest, OnlyTheSaveMomentsWriteTheFile)
     EXPECT_EQ(engine::valueAt(after, "gold").asInt(), 1000);
 }
 
-TEST_F(UserDataTest, StoredListsOfOtherLengthsReplaceTheDefaultsWhole)
+TEST_F(UserDataTest, StoredListsAreBroughtToTheGamesShapeAndTheirExtrasKept)
 {
     std::vector<int> kills30(30, 0);
-    kills30[24] = 2; // type 25 needs 3 kills for achievement 6
+    kills30[24] = 2;
     storeProfile({
-        {"gold", 5},
+        {"gold", 50000},
         {"kills", list(kills30)},
         {"props", list({1, 2})},
         {"guns", list({1, 3})},
         {"gunsEq", list({2, 1})},
-        {"abilitys", list({2, 2, 2, 2, 2, 2, 2})},
-        {"mapStar", engine::ValueVector{list({1, 2}), list({0})}},
+        {"abilitys", list({2, 2, 2, 2, 2, 2, 7})},
+        {"mapStar", engine::ValueVector{list({1, 2, 3, 3}), list({0}), list({}), list({}), list({}), list({}),
+                                        list({}), list({}), list({}), list({}), list({3})}},
         {"forts", 17}, // not a list: the default stays
         {"cups", "text"},
     });
     UserData* user = UserData::getInstance();
-    EXPECT_EQ(user->getKillById(25), 2);
-    user->addKill(25, 1); // outside the enemy types: not counted
-    EXPECT_EQ(user->getKillById(25), 2);
-    EXPECT_EQ(ints(engine::valueAt(user->toValueMap(), "kills")).size(), 30u);
+    EXPECT_EQ(user->getKillById(25), 0) << "type 25 is no enemy type the game counts";
+    EXPECT_EQ(ints(engine::valueAt(user->toValueMap(), "kills")), std::vector<int>(21, 0));
     EXPECT_EQ(ints(engine::valueAt(user->toValueMap(), "props")), (std::vector<int>{1, 2, 0, 0}));
-    EXPECT_EQ(user->getGunLevel(2), 3);
-    EXPECT_EQ(user->getGunLevel(3), 0);
-    user->addGuns(4, false); // past the stored list
-    EXPECT_EQ(user->getGuns().size(), 2u);
-    EXPECT_EQ(user->getGunsEquips(), (std::vector<int>{2, 1}));
-    EXPECT_FALSE(user->equipGuns(3, 1));
-    EXPECT_TRUE(user->quickEquipGuns(5));
-    EXPECT_EQ(user->getGunsEquips(), (std::vector<int>{5, 2}));
-    EXPECT_EQ(user->getAbilitysById(5), 2);
+    EXPECT_EQ(user->getGuns(), (std::vector<int>{1, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(user->getGunsEquips(), (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(user->getAbilitys(), (std::vector<int>{2, 2, 2, 2, 2}));
     EXPECT_EQ(user->getForts(), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(user->getCups(), std::vector<int>(51, -1));
-    EXPECT_EQ(user->getMapCnt(2), 1);
-    EXPECT_EQ(user->getMapCnt(3), 0);
+    EXPECT_EQ(user->getMapCnt(1), 2);
+    EXPECT_EQ(user->getMapCnt(2), 6);
+    EXPECT_EQ(user->getMapCnt(3), 8);
+    EXPECT_EQ(user->getMapStar(1), (std::vector<int>{1, 2}));
+    EXPECT_EQ(user->getStars(), 3) << "only the stages the game has count";
     EXPECT_EQ(user->getNextSceneId(), 2);
     EXPECT_EQ(user->getNextMapId(2), 1);
-    EXPECT_EQ(user->getNextMapId(3), -1);
-    user->setMapStar(3, 1, 3);
-    EXPECT_EQ(user->getStars(), 3);
-    user->setMapStar(2, 1, 1);
-    EXPECT_EQ(user->getNextSceneId(), 3) << "past the stored scenes";
+    EXPECT_EQ(user->getNextMapId(3), 1);
+
+    // What is bought is there: a purchase never reports success without its effect.
+    ASSERT_TRUE(Pay::orderByGold(PopBuyType::Gun, 2, 3));
+    EXPECT_EQ(user->getGunLevel(2), 4);
+    user->addGuns(4, true);
+    EXPECT_EQ(user->getGunLevel(4), 5);
+    ASSERT_TRUE(Pay::orderByGold(PopBuyType::Skill, 5, 2));
+    EXPECT_EQ(user->getAbilitysById(5), 3);
+    EXPECT_TRUE(user->equipGuns(3, 4));
+    user->setMapStar(2, 6, 2);
+    EXPECT_EQ(user->getStarsBySceneId(2), 2);
+
+    // Saved: the game's entries, then what the file held beyond them, untouched.
+    ASSERT_TRUE(user->saveData());
+    const engine::ValueMap saved = engine::FileUtils::getInstance()->getValueMapFromFile(userFile().string());
+    std::vector<int> killsSaved(30, 0);
+    killsSaved[24] = 2;
+    EXPECT_EQ(ints(engine::valueAt(saved, "kills")), killsSaved);
+    EXPECT_EQ(ints(engine::valueAt(saved, "guns")), (std::vector<int>{1, 4, 0, 5, 0, 0}));
+    EXPECT_EQ(ints(engine::valueAt(saved, "abilitys")), (std::vector<int>{2, 2, 2, 2, 3, 2, 7}));
+    EXPECT_EQ(ints(engine::valueAt(saved, "gunsEq")), (std::vector<int>{2, 1, 4}));
+    const engine::ValueVector& scenes = engine::valueAt(saved, "mapStar").asValueVector();
+    ASSERT_EQ(scenes.size(), 11u);
+    EXPECT_EQ(ints(scenes[0]), (std::vector<int>{1, 2, 3, 3}));
+    EXPECT_EQ(ints(scenes[1]), (std::vector<int>{0, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(ints(scenes[10]), std::vector<int>{3});
+    EXPECT_EQ(engine::valueAt(saved, "forts").asValueVector().size(), 8u);
+
+    restartProcess();
+    EXPECT_EQ(UserData::getInstance()->getGunLevel(2), 4) << "and it reads back the same";
+    EXPECT_EQ(UserData::getInstance()->getStars(), 5);
+}
+
+TEST_F(UserDataTest, GunSlotsHoldOnlyUnlockedGuns)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> guns;
+        std::vector<int> slots;
+        int buyStars;
+        std::vector<int> equipped;
+    };
+    // Guns 2 and 3 unlock at 10 stars in this data.
+    const Case cases[] = {
+        {"as stored", {1, 1, 0, 0, 0, 0}, {2, 0, 1}, 0, {2, 0, 1}},
+        {"no such gun", {1, 0, 0, 0, 0, 0}, {9, 0, 0}, 0, {1, 0, 0}},
+        {"all empty", {1, 0, 0, 0, 0, 0}, {0, 0, 0}, 0, {1, 0, 0}},
+        {"a locked gun", {1, 0, 0, 0, 0, 0}, {3, 1, 0}, 0, {0, 1, 0}},
+        {"locked but its stars are reached", {1, 0, 0, 0, 0, 0}, {3, 0, 0}, 10, {3, 0, 0}},
+        {"a negative id, nothing unlocked", {0, 0, 0, 0, 0, 0}, {-4, 5, 0}, 0, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartProcess();
+        storeProfile({{"guns", list(c.guns)}, {"gunsEq", list(c.slots)}, {"buyStars", c.buyStars}});
+        UserData* user = UserData::getInstance();
+        EXPECT_EQ(user->getGunsEquips(), c.equipped);
+        for (int id : user->getGunsEquips()) {
+            if (id != 0) {
+                EXPECT_GT(user->getGuns()[static_cast<std::size_t>(id - 1)], 0) << id;
+            }
+        }
+    }
 }
 
 TEST_F(UserDataTest, StarTotalsOfADamagedProfileStayWithinInt)
