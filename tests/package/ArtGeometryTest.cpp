@@ -66,6 +66,17 @@ TEST_F(ArtGeometry, PointsTheGamePlacesLieOnTheirArt)
         EXPECT_GE(sizeOf("fort_1_" + std::to_string(level) + ".png").height, 37) << level;
 }
 
+TEST_F(ArtGeometry, TheLaserGunsBeamSegmentsJoinAndTheDemonstrationsOneIsSeen)
+{
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/guns1.plist"));
+    const engine::Size segment = sizeOf("gun_bullet_7.png");
+    // The battle's segments stand at -904, -300, 304 and 908 below and above the gun's foot.
+    EXPECT_GE(segment.height, 604) << "no gap between one segment and the next";
+    // The demonstration's one segment starts at -300 and shows through a window from 145 up.
+    EXPECT_GT(-300 + segment.height, 145 + 100) << "well into the window";
+    EXPECT_LE(segment.width, 24) << "a beam, not a wall";
+}
+
 TEST_F(ArtGeometry, CopterBodiesAreCentredOnTheirRotor)
 {
     for (const char* art : {"enemy_12.png", "enemy_13.png", "enemy_14.png", "enemy_12_u_1.png", "enemy_12_r_1.png"}) {

@@ -171,7 +171,8 @@ void addShotArt(Registry& r)
     });
     r.frame(sheets::shots, "gun_bullet_5.png", 60, 30, [](Paint& p) { sonicWave(p, 1, 1); });
     r.sequence(sheets::shots, "gun_bullet_5_", 4, 60, 30, sonicWave);
-    r.frame(sheets::shots, "gun_bullet_7.png", 16, 64, [](Paint& p) { p.beam({8, 2}, {8, 62}, 8, palette::laser); });
+    // The laser gun stands its beam segments 604 points apart, so each must be a little taller.
+    r.frame(sheets::shots, "gun_bullet_7.png", 16, 608, [](Paint& p) { p.beam({8, 2}, {8, 606}, 8, palette::laser); });
     r.frame(sheets::shots, "gun_bullet_8.png", 28, 28, [](Paint& p) {
         p.glow(14, 14, 14, violet);
         p.circle(14, 14, 5, violet.shade(1.4), 1);
