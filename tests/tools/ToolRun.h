@@ -23,13 +23,18 @@ inline std::string readAll(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-/// Runs `ironhold-tool ARGS` as a shell would; its output goes through files in `dir`, so a long
-/// report cannot stall on a full pipe.
-inline ToolRun runTool(const std::filesystem::path& dir, const std::string& args)
+inline std::filesystem::path gamePath() { return std::filesystem::path(IRONHOLD_BINARY_DIR) / "bin" / "ironhold"; }
+
+/// Runs `PROGRAM ARGS` as a shell would; its output goes through files in `dir`, so a long report
+/// cannot stall on a full pipe.
+inline ToolRun runProgram(const std::filesystem::path& program, const std::filesystem::path& dir, const std::string& args)
 {
     const std::filesystem::path out = dir / "stdout";
     const std::filesystem::path err = dir / "stderr";
-    const std::string command = toolPath().string() + " " + args + " >" + out.string() + " 2>" + err.string();
+    const std::string command = program.string() + " " + args + " >" + out.string() + " 2>" + err.string();
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out), readAll(err)};
 }
+
+/// Runs `ironhold-tool ARGS`.
+inline ToolRun runTool(const std::filesystem::path& dir, const std::string& args) { return runProgram(toolPath(), dir, args); }

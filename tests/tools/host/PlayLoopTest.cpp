@@ -1,0 +1,128 @@
+#include "../ToolRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+// Taps at screenshot pixels, read off --ui-dump files of the same run: the loading screen's start
+// button, marker 1, stage 1, the start window's confirm; after the battle the two gain windows' OK,
+// the success window's map button, marker 1 and stage 2.
+constexpr const char* kLoopScript = R"(# a new player's first stage and the way to the second
+1 tap 320 886
+3 tap 280 799
+5 tap 125 365
+7 tap 320 639
+121 tap 320 647
+125 tap 320 647
+130 tap 190 815
+133 tap 280 799
+136 tap 255 365
+138 tap 320 639
+)";
+
+// With that profile and nobody defending: launch, marker 1, stage 2, start; the wall falls; a tap on
+// the defeat window brings level selection back, and stage 2 starts again.
+constexpr const char* kRetryScript = R"(1 tap 320 886
+3 tap 280 799
+5 tap 255 365
+7 tap 320 639
+250 tap 320 675
+253 tap 255 365
+255 tap 320 639
+)";
+
+class PlayLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("ironhold-loop-test-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string common() const
+    {
+        return "--data-dir '" + (dir / "data").string() + "' --package '" + IRONHOLD_PACKAGE_DIR + "'";
+    }
+
+    ToolRun play(const char* script, const std::string& bot, int frames) const
+    {
+        std::ofstream(dir / "script.txt") << script;
+        return runProgram(gamePath(), dir,
+                          "--headless --bot " + bot + " --frames " + std::to_string(frames) + " --script '" +
+                              (dir / "script.txt").string() + "' --trace '" + (dir / "trace.jsonl").string() + "' " +
+                              common());
+    }
+
+    std::vector<json> trace() const
+    {
+        std::vector<json> events;
+        std::ifstream in(dir / "trace.jsonl");
+        for (std::string line; std::getline(in, line);)
+            events.push_back(json::parse(line));
+        return events;
+    }
+
+    fs::path dir;
+};
+
+/// The screens and popups of the trace, in order, each once per appearance.
+std::vector<std::string> screensAndPopups(const std::vector<json>& events)
+{
+    std::vector<std::string> seen;
+    for (const json& event : events) {
+        if (event["ev"] == "scene" && event["name"] != "engine::TransitionFade")
+            seen.push_back(event["name"].get<std::string>());
+        else if (event["ev"] == "popup" && event["open"].get<bool>())
+            seen.push_back("+" + event["name"].get<std::string>());
+    }
+    return seen;
+}
+
+} // namespace
+
+TEST_F(PlayLoopTest, ANewPlayerWinsTheFirstStageByTapsThenLosesTheSecondAndTriesAgain)
+{
+    const ToolRun run = play(kLoopScript, "basic", 8400);
+    ASSERT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("missing assets: none"), std::string::npos) << run.out;
+
+    const std::vector<json> events = trace();
+    const std::vector<std::string> expected = {
+        "LoadingScene", "MainView",      "+PopSelectView", "+PopStartGameView", "BoardView",
+        "+PopGainView", "+PopGainView",  "+PopSuccessWin", "MainView",          "+PopSelectView",
+        "+PopStartGameView", "BoardView"};
+    EXPECT_EQ(screensAndPopups(events), expected);
+    bool won = false;
+    for (const json& event : events)
+        won = won || (event["ev"] == "end" && event["won"].get<bool>() && event["stars"] == 3);
+    EXPECT_TRUE(won);
+
+    // What the screens showed is what the profile keeps.
+    const ToolRun profile = runTool(dir, "profile show " + common());
+    ASSERT_EQ(profile.code, 0) << profile.err;
+    const json shown = json::parse(profile.out.substr(0, profile.out.find('\n')));
+    EXPECT_EQ(shown["mapStar"][0][0], 3);
+    EXPECT_EQ(shown["nextScene"], 1);
+    EXPECT_EQ(shown["nextMap"], 2);
+
+    const ToolRun retry = play(kRetryScript, "none", 15600);
+    ASSERT_EQ(retry.code, 0) << retry.out << retry.err;
+    const std::vector<std::string> again = {"LoadingScene",      "MainView",       "+PopSelectView",
+                                            "+PopStartGameView", "BoardView",      "+PopFailedWin",
+                                            "+PopSelectView",    "MainView",       "+PopStartGameView",
+                                            "BoardView"};
+    EXPECT_EQ(screensAndPopups(trace()), again);
+}
