@@ -295,11 +295,13 @@ TEST_F(DesktopWindowTest, OpensAtItsSizeAndTheWindowManagersCloseSavesAndExitsZe
     EXPECT_EQ(ui["frame"], json::parse(R"({"w":540,"h":960})"));
     EXPECT_EQ(ui["scene"], "BoardView");
 
-    const auto closing = fs::file_time_type::clock::now();
+    // The launch saved the profile already; take it away, so only a save on the way out brings it back
+    // (file times are too coarse to tell two saves a moment apart).
+    ASSERT_TRUE(fs::remove(dir / "data" / "user.xml"));
     const std::optional<int> code = closeGame(*game);
     ASSERT_TRUE(code) << "the game did not end after the close";
     EXPECT_EQ(*code, 0) << readFile(dir / "err");
-    EXPECT_GE(fs::last_write_time(dir / "data" / "user.xml"), closing) << "the profile is saved on the way out";
+    EXPECT_TRUE(fs::exists(dir / "data" / "user.xml")) << "the profile is saved on the way out";
     const json placement = json::parse(readFile(dir / "data" / "window.json"));
     EXPECT_EQ(placement["width"], 540);
     EXPECT_EQ(placement["height"], 960);
