@@ -346,4 +346,39 @@ TEST_F(DesktopWindowTest, AResizeKeepsTheFitAndTheNextRunOpensAtTheNewSize)
     EXPECT_EQ(closeGame(*second), std::optional<int>(0)) << readFile(dir / "err");
 }
 
+TEST_F(DesktopWindowTest, AScriptedClickOnAHudButtonReachesTheGame)
+{
+    // Where the settings button is in this window, from a dump of it.
+    const fs::path look = dir / "look.json";
+    auto first = start({"--stage", "1-1", "--ui-dump", "0.5:" + look.string()});
+    ASSERT_TRUE(waitForFile(look)) << readFile(dir / "err");
+    ASSERT_EQ(closeGame(*first), std::optional<int>(0)) << readFile(dir / "err");
+    const json ui = json::parse(readFile(look));
+    const json* button = nullptr;
+    for (const json& entry : ui["widgets"])
+        if (entry["name"] == "btSetting")
+            button = &entry;
+    ASSERT_TRUE(button) << ui.dump(1);
+    const int x = (*button)["x"].get<int>() + (*button)["w"].get<int>() / 2;
+    const int y = (*button)["y"].get<int>() + (*button)["h"].get<int>() / 2;
+
+    // The click goes through the window's mouse events; the game opens its settings window.
+    const fs::path script = dir / "click.txt";
+    std::ofstream(script) << "1 tap " << x << " " << y << "\n";
+    const fs::path trace = dir / "trace.jsonl";
+    const fs::path after = dir / "after.json";
+    auto game = start({"--stage", "1-1", "--script", script.string(), "--trace", trace.string(), "--ui-dump",
+                       "2:" + after.string()});
+    ASSERT_TRUE(waitForFile(after)) << readFile(dir / "err");
+    ASSERT_EQ(closeGame(*game), std::optional<int>(0)) << readFile(dir / "err");
+    bool opened = false;
+    std::ifstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const json event = json::parse(line);
+        opened = opened || (event["ev"] == "popup" && event["open"] == true);
+    }
+    EXPECT_TRUE(opened) << readFile(trace);
+    EXPECT_FALSE(json::parse(readFile(after))["popups"].empty());
+}
+
 } // namespace

@@ -7,7 +7,10 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,148 @@ TEST_F(HostTest, BadInputExitsWithTwoAndSaysWhat)
         EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
     }
+}
+
+/// Plays stage 1-1 the way a person with only dumps and screenshots does: look at a dump, add script
+/// lines that touch what it shows, run again from the start (every run is the same up to the new
+/// input), and so on until the script builds, upgrades and sells forts and wins.
+class ScriptedBattleTest : public HostTest {
+protected:
+    struct Point {
+        int x = 0;
+        int y = 0;
+    };
+
+    static Point centre(const json& rect)
+    {
+        return {rect["x"].get<int>() + rect["w"].get<int>() / 2, rect["y"].get<int>() + rect["h"].get<int>() / 2};
+    }
+
+    /// Runs the battle with the script so far; the dump at `seconds`, or the trace when not given.
+    json run(const std::string& script, std::optional<double> seconds)
+    {
+        fs::create_directories(dataDir);
+        const fs::path file = dataDir / "script.txt";
+        const fs::path out = dataDir / (seconds ? "dump.json" : "trace.jsonl");
+        std::ofstream(file) << script;
+        fs::remove_all(dataDir / "profile");
+        const std::string timed = seconds ? "--frames 1 --ui-dump " + std::to_string(*seconds) + ":'" + out.string() + "'"
+                                          : "--trace '" + out.string() + "'";
+        RunResult result = runIronhold("--headless --stage 1-1 --script '" + file.string() + "' " + timed +
+                                       " --data-dir '" + (dataDir / "profile").string() + "' --package '" +
+                                       IRONHOLD_PACKAGE_DIR + "'");
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        if (!seconds) {
+            json lines = json::array();
+            for (const json& event : traceOf(out))
+                lines.push_back(event);
+            return lines;
+        }
+        return json::parse(std::ifstream(out));
+    }
+
+    static const json* widget(const json& dump, const std::string& name)
+    {
+        for (const json& entry : dump["widgets"])
+            if (entry["name"] == name)
+                return &entry;
+        return nullptr;
+    }
+
+    /// The buttons of the dump that `before` did not have: what a tap just opened.
+    static std::vector<json> newButtons(const json& before, const json& after)
+    {
+        std::vector<json> found;
+        for (const json& entry : after["widgets"]) {
+            if (entry["class"] != "engine::ui::Button" || !entry["touchable"].get<bool>())
+                continue;
+            const auto& old = before["widgets"];
+            if (std::find(old.begin(), old.end(), entry) == old.end())
+                found.push_back(entry);
+        }
+        return found;
+    }
+
+    static std::string line(double seconds, const std::string& action, std::initializer_list<int> numbers, double d = -1)
+    {
+        std::string text = std::to_string(seconds) + " " + action;
+        for (int n : numbers)
+            text += " " + std::to_string(n);
+        if (d >= 0)
+            text += " " + std::to_string(d);
+        return text + "\n";
+    }
+};
+
+TEST_F(ScriptedBattleTest, AScriptAloneBuildsUpgradesSellsAndWinsStageOneOne)
+{
+    // After the five-second countdown: the first fort button and the cells beside the road.
+    const json start = run("", 5.5);
+    ASSERT_EQ(start["scene"], "BoardView");
+    const json* slot = widget(start, "btFortBg_1");
+    ASSERT_TRUE(slot) << start.dump(1);
+    const Point fortButton = centre(*slot);
+    const Point first = centre(start["cells"][26]);
+    const Point second = centre(start["cells"][18]);
+
+    // Build on cell 26 by dragging from the button, then tap the fort once the gold pays an upgrade.
+    std::string script = "# stage 1-1 by script\n" +
+                         line(6, "drag", {fortButton.x, fortButton.y, first.x, first.y}, 0.5) +
+                         line(22, "tap", {first.x, first.y});
+    const json panel = run(script, 22.5);
+    std::vector<json> opened = newButtons(start, panel);
+    auto upgrade = std::find_if(opened.begin(), opened.end(), [](const json& b) { return b["tag"] == 3; });
+    ASSERT_NE(upgrade, opened.end()) << panel.dump(1);
+    const Point upgradeAt = centre(*upgrade);
+
+    // Upgrade it, build a second fort on cell 18, and open that one's panel.
+    script += line(23, "tap", {upgradeAt.x, upgradeAt.y}) +
+              line(30, "drag", {fortButton.x, fortButton.y, second.x, second.y}, 0.5) +
+              line(40, "tap", {second.x, second.y});
+    const json secondPanel = run(script, 40.5);
+    EXPECT_EQ(secondPanel["cells"][26]["level"], 2);
+    EXPECT_EQ(secondPanel["cells"][18]["fort"], 1);
+    opened = newButtons(start, secondPanel);
+    auto sell = std::find_if(opened.begin(), opened.end(), [](const json& b) { return b["tag"] != 3; });
+    ASSERT_NE(sell, opened.end()) << secondPanel.dump(1);
+    const Point sellAt = centre(*sell);
+
+    // Sell it, and let the upgraded fort and the gun finish the stage.
+    script += line(41, "tap", {sellAt.x, sellAt.y});
+    const json trace = run(script, std::nullopt);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front(), json::parse(R"({"s":0.0,"t":0,"ev":"scene","name":"BoardView"})"));
+    std::vector<json> forts;
+    long long spent = 0;
+    double last = 0;
+    for (const json& event : trace) {
+        EXPECT_GE(event["s"].get<double>(), last) << event;
+        last = event["s"];
+        const std::string ev = event["ev"];
+        if (ev == "build" || ev == "upgrade" || ev == "sell")
+            forts.push_back(event);
+        if (ev == "gold" && event["amount"].get<long long>() < 0)
+            spent -= event["amount"].get<long long>();
+        EXPECT_NE(ev, "baseHurt") << "nothing gets through: " << event;
+    }
+    ASSERT_EQ(forts.size(), 4u) << trace.dump(1);
+    EXPECT_EQ(forts[0], json::parse(R"({"s":6.5,"t":15,"ev":"build","fort":1,"cell":26})"));
+    EXPECT_EQ(forts[1]["ev"], "upgrade");
+    EXPECT_EQ(forts[1]["cell"], 26);
+    EXPECT_EQ(forts[1]["level"], 2);
+    EXPECT_EQ(forts[2]["ev"], "build");
+    EXPECT_EQ(forts[2]["cell"], 18);
+    EXPECT_EQ(forts[3]["ev"], "sell");
+    EXPECT_EQ(forts[3]["cell"], 18);
+    // Two forts of 80 and an upgrade of 150; the sale pays back 30 % of 80, rounded up.
+    EXPECT_EQ(spent, 80 + 150 + 80);
+    EXPECT_EQ(forts[3]["gold"], 24);
+    const json& end = trace.back();
+    EXPECT_EQ(end["ev"], "popup") << "the result window opens as the battle ends";
+    auto won = std::find_if(trace.begin(), trace.end(), [](const json& e) { return e["ev"] == "end"; });
+    ASSERT_NE(won, trace.end());
+    EXPECT_EQ((*won)["won"], true);
+    EXPECT_EQ((*won)["stars"], 3);
 }
 
 class HostArguments : public ::testing::TestWithParam<const char*> {};
