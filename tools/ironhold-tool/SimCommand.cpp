@@ -1,6 +1,7 @@
 // `sim`: a headless battle of a shipped stage with a bot player, one JSON result line per battle.
 #include "Command.h"
 
+#include "Campaign.h"
 #include "SimBattle.h"
 #include "SimOptions.h"
 
@@ -19,7 +20,8 @@ namespace {
 constexpr const char* kUsage =
     "sim STAGE [--seed N] [--profile FILE] [--bot none|basic] [--trace FILE] [--map FILE] [--max-seconds S] "
     "[--screenshot T:PATH]... [--package DIR] | sim --all [--seed N] [--profile FILE] [--max-seconds S] "
-    "[--package DIR]";
+    "[--package DIR] | sim --campaign [--seed N] [--bot none|basic] [--tries K] [--until SCENE-STAGE] "
+    "[--max-seconds S] [--package DIR]";
 
 std::string defaultPackageDir()
 {
@@ -83,6 +85,25 @@ int runAll(const sim::SimOptions& options, const std::string& packageDir)
     return exitCode;
 }
 
+int runCampaign(const sim::SimOptions& options, const std::string& packageDir)
+{
+    if (!std::filesystem::is_directory(std::filesystem::path(packageDir) / "data")) {
+        std::fprintf(stderr, "sim: no game package at %s (a folder with data/ in it)\n", packageDir.c_str());
+        return 2;
+    }
+    const sim::CampaignRun run = sim::runCampaign(options, packageDir, [](const sim::CampaignBattle& battle) {
+        for (const engine::MissingAssets::Entry& entry : battle.missingAssets)
+            engine::MissingAssets::record(entry.kind, entry.name);
+        std::printf("%s\n", sim::campaignLine(battle).c_str());
+        std::fflush(stdout);
+    });
+    if (!run.error.empty())
+        std::fprintf(stderr, "sim: %s\n", run.error.c_str());
+    else
+        std::printf("%s\n", sim::summaryLine(run.summary).c_str());
+    return run.exitCode;
+}
+
 int run(const std::vector<std::string>& args)
 {
     std::string error;
@@ -97,7 +118,9 @@ int run(const std::vector<std::string>& args)
         std::filesystem::absolute(options->packageDir.empty() ? defaultPackageDir() : options->packageDir, ec)
             .lexically_normal()
             .string();
-    const int exitCode = options->all ? runAll(*options, packageDir) : report(sim::runBattle(*options, packageDir));
+    const int exitCode = options->campaign ? runCampaign(*options, packageDir)
+                         : options->all    ? runAll(*options, packageDir)
+                                           : report(sim::runBattle(*options, packageDir));
     std::fprintf(stderr, "%s\n", engine::MissingAssets::report().c_str());
     std::fflush(stdout);
     return exitCode;

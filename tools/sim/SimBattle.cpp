@@ -2,6 +2,7 @@
 
 #include "BotPlayer.h"
 #include "ProcessState.h"
+#include "TempFolder.h"
 #include "TraceWriter.h"
 
 #include "AppDelegate.h"
@@ -47,29 +48,6 @@ constexpr int kStepsPerSecond = 10;
 // The HUD counts down five seconds before it starts the board; a second of slack.
 constexpr int kCountdownSteps = 6 * kStepsPerSecond;
 constexpr int kDifficulty = 1;
-
-/// A folder of its own for the run's profile and map, gone with the run.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "ironhold-sim-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            _path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        if (!_path.empty())
-            fs::remove_all(_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return _path; }
-
-private:
-    fs::path _path;
-};
 
 /// Listens to one battle and, however the run ends, lets go of everything it loaded (the listener with
 /// it), so the next one starts as a fresh process would.
@@ -245,6 +223,16 @@ void book(const SimOptions& options, const TraceWriter& trace, long long steps, 
     }
 }
 
+/// The profile as the battle leaves it in memory, won or lost, as the game's next save would write it.
+bool keepProfile(const fs::path& userDir, const std::string& path)
+{
+    if (!UserData::getInstance()->saveData())
+        return false;
+    std::error_code ec;
+    fs::copy_file(userDir / UserData::kFileName, path, fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
 /// The battle itself, inside the run's scope.
 BattleRun play(const SimOptions& options, const std::string& packageDir, const fs::path& tempDir,
                const TraceWriter& trace)
@@ -267,6 +255,8 @@ BattleRun play(const SimOptions& options, const std::string& packageDir, const f
         return failure(1, "the battle of stage " + stage + " did not start after the HUD's countdown");
     const long long steps = fight(options, trace, run);
     book(options, trace, steps, run.result);
+    if (!options.profileOut.empty() && !keepProfile(tempDir / "user", options.profileOut))
+        return failure(1, "cannot write the profile to " + options.profileOut);
     run.result.wallMs =
         roundTo(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count(), 3);
     return run;

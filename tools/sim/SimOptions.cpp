@@ -3,7 +3,9 @@
 #include "engine/base/NumberText.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <string_view>
 
 namespace sim {
 
@@ -12,6 +14,7 @@ using engine::parseNumber;
 namespace {
 
 constexpr int kSceneCount = 10;
+constexpr int kMaxTries = 100;
 
 bool parseStage(std::string_view text, SimOptions& options, std::string& error)
 {
@@ -43,6 +46,13 @@ bool parseFlag(const std::string& flag, const std::string& value, SimOptions& op
             return false;
         }
         options.bot = *bot;
+    } else if (flag == "--tries") {
+        if (!parseNumber(value, options.tries) || options.tries < 1 || options.tries > kMaxTries) {
+            error = "--tries wants a whole number from 1 to " + std::to_string(kMaxTries) + ": " + value;
+            return false;
+        }
+    } else if (flag == "--until") {
+        return parseStageName(value, options.untilScene, options.untilStage, error);
     } else if (flag == "--max-seconds") {
         if (!parseNumber(value, options.maxSeconds) || !std::isfinite(options.maxSeconds) || options.maxSeconds <= 0) {
             error = "--max-seconds wants a positive number of seconds: " + value;
@@ -69,17 +79,40 @@ bool parseFlag(const std::string& flag, const std::string& value, SimOptions& op
     return true;
 }
 
+bool givenAnyOf(const std::vector<std::string>& args, std::initializer_list<std::string_view> flags, std::string& found)
+{
+    for (const std::string& arg : args)
+        for (std::string_view flag : flags)
+            if (arg == flag) {
+                found = arg;
+                return true;
+            }
+    return false;
+}
+
 /// What --all leaves to the bot and the shipped maps.
 bool checkAll(const SimOptions& options, const std::vector<std::string>& args, std::string& error)
 {
-    for (const std::string& arg : args) {
-        if (arg == "--bot" || arg == "--trace" || arg == "--map" || arg == "--screenshot") {
-            error = "--all runs every shipped stage with the basic bot; " + arg + " is for a single stage";
-            return false;
-        }
+    if (std::string flag; givenAnyOf(args, {"--bot", "--trace", "--map", "--screenshot"}, flag)) {
+        error = "--all runs every shipped stage with the basic bot; " + flag + " is for a single stage";
+        return false;
     }
     if (options.scene != 0) {
         error = "--all takes no stage";
+        return false;
+    }
+    return true;
+}
+
+/// What a campaign leaves to its own progress: the stage, the profile and the map come from it.
+bool checkCampaign(const SimOptions& options, const std::vector<std::string>& args, std::string& error)
+{
+    if (std::string flag; givenAnyOf(args, {"--all", "--trace", "--map", "--screenshot", "--profile"}, flag)) {
+        error = "--campaign plays every stage from a new player's profile; " + flag + " is not for it";
+        return false;
+    }
+    if (options.scene != 0) {
+        error = "--campaign takes no stage (--until names its last one)";
         return false;
     }
     return true;
@@ -135,6 +168,8 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
         const std::string& arg = args[i];
         if (arg == "--all") {
             options.all = true;
+        } else if (arg == "--campaign") {
+            options.campaign = true;
         } else if (arg.rfind("--", 0) == 0) {
             // A flag at the very end is judged with an empty value, which every flag refuses.
             const std::string value = i + 1 < args.size() ? args[++i] : std::string();
@@ -149,10 +184,16 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
             haveStage = true;
         }
     }
+    if (options.campaign)
+        return checkCampaign(options, args, error) ? std::optional<SimOptions>(options) : std::nullopt;
+    if (std::string flag; givenAnyOf(args, {"--tries", "--until"}, flag)) {
+        error = flag + " is for --campaign";
+        return std::nullopt;
+    }
     if (options.all)
         return checkAll(options, args, error) ? std::optional<SimOptions>(options) : std::nullopt;
     if (!haveStage) {
-        error = "which stage? give SCENE-STAGE, e.g. 1-1, or --all";
+        error = "which stage? give SCENE-STAGE, e.g. 1-1, or --all or --campaign";
         return std::nullopt;
     }
     return options;

@@ -19,12 +19,21 @@ struct Screenshot {
 struct SimOptions {
     /// Every shipped stage with the basic bot.
     bool all = false;
+    /// Every stage in order from a new player's profile, carried from battle to battle.
+    bool campaign = false;
+    /// Battles a campaign gives a stage before it moves on.
+    int tries = 3;
+    /// The campaign's last stage; 0 for the last stage of the game.
+    int untilScene = 0;
+    int untilStage = 0;
     int scene = 0;
     int stage = 0;
     std::uint32_t seed = 1;
     BotKind bot = BotKind::Basic;
     /// A user.xml to start from; empty for a new player's profile.
     std::string profile;
+    /// Where to write the profile as the battle leaves it; empty for nowhere.
+    std::string profileOut;
     std::string trace;
     /// A map file standing in for the stage's shipped one.
     std::string map;

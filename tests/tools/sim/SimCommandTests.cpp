@@ -422,7 +422,6 @@ TEST_F(SimCommandTest, BadInputExitsWithTwoAndSaysWhy)
     };
     const std::vector<Case> cases = {
         {{"9-9"}, "unknown stage 9-9"},
-        {{"3-1"}, "unknown stage 3-1"},
         {{"1-1", "--bot", "clever"}, "--bot wants none or basic"},
         {{"1-1", "--seed", "many"}, "--seed"},
         {{"1-1", "--frobnicate"}, "unknown option --frobnicate"},
@@ -440,6 +439,129 @@ TEST_F(SimCommandTest, BadInputExitsWithTwoAndSaysWhy)
     const ToolRun noPackage = sim({"1-1", "--package", (dir / "nothing").string()}, false);
     EXPECT_EQ(noPackage.exitCode, 2);
     EXPECT_NE(noPackage.err.find("no game package"), std::string::npos) << noPackage.err;
+    fs::create_directories(dir / "mapless" / "data");
+    const ToolRun noMap = sim({"3-1", "--package", (dir / "mapless").string()}, false);
+    EXPECT_EQ(noMap.exitCode, 2);
+    EXPECT_NE(noMap.err.find("unknown stage 3-1: the package has no data/map_31.dat"), std::string::npos) << noMap.err;
+}
+
+/// The battle lines of a campaign run and its summary, the last line.
+struct CampaignOutput {
+    std::vector<json> battles;
+    json summary;
+};
+
+CampaignOutput campaignOf(const ToolRun& run)
+{
+    CampaignOutput output;
+    const std::vector<std::string> out = lines(run.out);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        (i + 1 == out.size() ? output.summary : output.battles.emplace_back()) = json::parse(out[i]);
+    return output;
+}
+
+TEST_F(SimCommandTest, ACampaignPrintsEveryBattleThenItsSummary)
+{
+    const ToolRun run = sim({"--campaign", "--until", "1-2", "--seed", "4"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const CampaignOutput output = campaignOf(run);
+    ASSERT_GE(output.battles.size(), 2u);
+    const std::vector<std::string> battleKeys = {"stage", "seed",  "won",           "stars",  "hp",
+                                                 "maxHp", "kills", "counted",       "goldEarned",
+                                                 "waves", "battleSeconds", "wallMs", "try", "goldAfter",
+                                                 "starsTotal"};
+    const std::string firstLine = lines(run.out).front();
+    std::size_t at = 0;
+    for (const std::string& key : battleKeys) {
+        SCOPED_TRACE(key);
+        const std::size_t found = firstLine.find("\"" + key + "\":", at);
+        ASSERT_NE(found, std::string::npos) << firstLine;
+        at = found;
+    }
+    EXPECT_EQ(output.battles.front().size(), battleKeys.size());
+    EXPECT_EQ(output.battles.front()["stage"], "1-1");
+    EXPECT_EQ(output.battles.front()["seed"], 4);
+    EXPECT_EQ(output.battles.back()["stage"], "1-2");
+
+    const std::string summaryLine = lines(run.out).back();
+    at = 0;
+    for (const char* key : {"stages", "won", "threeStars", "triesMax", "wallMs"}) {
+        SCOPED_TRACE(key);
+        const std::size_t found = summaryLine.find(std::string("\"") + key + "\":", at);
+        ASSERT_NE(found, std::string::npos) << summaryLine;
+        at = found;
+    }
+    EXPECT_EQ(output.summary.size(), 5u);
+    EXPECT_EQ(output.summary["stages"], 2);
+    int won = 0;
+    int threeStars = 0;
+    int triesMax = 0;
+    for (const json& battle : output.battles)
+        if (battle["won"].get<bool>()) {
+            ++won;
+            threeStars += battle["try"] == 1 && battle["stars"] == 3 ? 1 : 0;
+            triesMax = std::max(triesMax, battle["try"].get<int>());
+        }
+    EXPECT_EQ(output.summary["won"], won);
+    EXPECT_EQ(output.summary["threeStars"], threeStars);
+    EXPECT_EQ(output.summary["triesMax"], triesMax);
+    EXPECT_GT(output.summary["wallMs"].get<double>(), 0.0);
+}
+
+TEST_F(SimCommandTest, ACampaignCarriesTheProfileAndRetriesALostStage)
+{
+    // Nobody at the controls: the gun fires straight ahead, no fort is built, no gold is spent in battle.
+    const ToolRun run = sim({"--campaign", "--until", "1-2", "--bot", "none", "--tries", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const CampaignOutput output = campaignOf(run);
+    ASSERT_EQ(output.battles.size(), 3u) << run.out;
+    const json& first = output.battles[0];
+    EXPECT_EQ(first["stage"], "1-1");
+    EXPECT_EQ(first["try"], 1);
+    // A new player's 100 gold, plus what the battle paid.
+    EXPECT_EQ(first["goldAfter"], 100 + first["goldEarned"].get<int>());
+    EXPECT_EQ(first["starsTotal"], first["stars"]);
+    for (std::size_t i = 1; i < output.battles.size(); ++i) {
+        const json& battle = output.battles[i];
+        const json& before = output.battles[i - 1];
+        SCOPED_TRACE(battle.dump());
+        EXPECT_EQ(battle["stage"], "1-2");
+        EXPECT_FALSE(battle["won"].get<bool>()) << "the unaimed gun alone does not hold 1-2";
+        EXPECT_EQ(battle["try"], static_cast<int>(i));
+        EXPECT_EQ(battle["seed"], static_cast<int>(i)) << "battle n of a stage is fought with the seed + n - 1";
+        // The stars of 1-1 stay, and the gold of the battle before is still there, less what was bought.
+        EXPECT_EQ(battle["starsTotal"], first["stars"]);
+        const int carried = battle["goldAfter"].get<int>() - battle["goldEarned"].get<int>();
+        EXPECT_LE(carried, before["goldAfter"].get<int>());
+        EXPECT_GE(carried, 0);
+    }
+    EXPECT_EQ(output.summary["stages"], 2);
+    EXPECT_EQ(output.summary["won"], first["won"].get<bool>() ? 1 : 0);
+}
+
+TEST_F(SimCommandTest, ACampaignRefusesWhatItDecidesItself)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--campaign", "1-1"}, "--campaign takes no stage"},
+        {{"--campaign", "--profile", "user.xml"}, "--profile is not for it"},
+        {{"--campaign", "--all"}, "--all is not for it"},
+        {{"--campaign", "--tries", "0"}, "--tries wants a whole number from 1"},
+        {{"--campaign", "--tries", "many"}, "--tries wants a whole number from 1"},
+        {{"--campaign", "--until", "11-1"}, "unknown stage 11-1"},
+        {{"1-1", "--tries", "2"}, "--tries is for --campaign"},
+        {{"--all", "--until", "2-1"}, "--until is for --campaign"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const ToolRun run = sim(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
 }
 
 } // namespace

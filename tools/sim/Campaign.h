@@ -1,0 +1,67 @@
+#pragma once
+
+#include "SimBattle.h"
+#include "SimOptions.h"
+
+#include "engine/platform/MissingAssets.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class UserData;
+
+namespace sim {
+
+/// One battle of a campaign and where the profile stood after it.
+struct CampaignBattle {
+    BattleResult result;
+    /// 1 for a stage's first battle, 2 for its first retry, ...
+    int tryNumber = 1;
+    /// Gold and total stars of the profile once the battle was over, before anything was bought.
+    int goldAfter = 0;
+    int starsTotal = 0;
+    /// What the battle asked for and the package lacked.
+    std::vector<engine::MissingAssets::Entry> missingAssets;
+};
+
+/// The battle's result line with "try", "goldAfter" and "starsTotal" after the simulator's keys.
+std::string campaignLine(const CampaignBattle& battle);
+
+struct CampaignSummary {
+    int stages = 0;
+    int won = 0;
+    /// Stages won with three stars on their first try.
+    int threeStars = 0;
+    /// The most battles a won stage took; 0 when none was won.
+    int triesMax = 0;
+    double wallMs = 0;
+};
+
+/// {"stages":...,"won":...,"threeStars":...,"triesMax":...,"wallMs":...}
+std::string summaryLine(const CampaignSummary& summary);
+
+/// What a player buys between battles. Equips the strongest unlocked guns and forts, then, keeping gold
+/// to build a full board of forts in the next battle, buys the cheapest of: the next level of the gun
+/// the bot fires, one more fort slot, the next wall level; again until the cheapest is out of reach.
+/// Every purchase goes through `Pay::orderByGold`. The number of purchases made.
+int spendBetweenBattles(UserData& profile);
+
+/// Gold the rule keeps for building forts: a full board of the dearest equipped fort type.
+int fortReserve(UserData& profile, int fortLimit);
+
+struct CampaignRun {
+    /// 0 when every battle ran (won or lost), otherwise the worst exit code of a battle.
+    int exitCode = 0;
+    std::string error;
+    CampaignSummary summary;
+};
+
+/// Plays every stage in order, from 1-1 to `options`' last stage, from a new player's profile carried
+/// from battle to battle; a lost stage is fought again up to `options.tries` battles, keeping what the
+/// lost battle paid, and the campaign goes on to the next stage either way. Battle n of a stage is
+/// fought with seed `options.seed` + n − 1. `onBattle` sees every battle as it ends.
+CampaignRun runCampaign(const SimOptions& options, const std::string& packageDir,
+                        const std::function<void(const CampaignBattle&)>& onBattle);
+
+} // namespace sim
