@@ -1,5 +1,6 @@
 #include "../GameProcessReset.h"
 
+#include "EnemyTransport.h"
 #include "Sys.h"
 #include "SysEnemy.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -33,7 +35,20 @@ const std::set<int> kTransports{16, 17, 31, 32, 33, 34, 35, 36, 37, 41, 42};
 const std::set<int> kUncounted{16, 17, 20, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44};
 bool isBoss(int id) { return id >= 21 && id <= 30; }
 
-const int kShippedMaps[] = {11, 12, 21, 22, 23, 24, 25, 26};
+/// Stages per scene: 2, 6, then 8 (ids scene x 10 + stage, 11 .. 108).
+int stagesOf(int scene) { return scene == 1 ? 2 : scene == 2 ? 6 : 8; }
+const std::vector<int>& shippedMaps()
+{
+    static const std::vector<int> ids = [] {
+        std::vector<int> all;
+        for (int scene = 1; scene <= 10; ++scene)
+            for (int stage = 1; stage <= stagesOf(scene); ++stage)
+                all.push_back(scene * 10 + stage);
+        return all;
+    }();
+    return ids;
+}
+bool isLastStage(int mapId) { return mapId % 10 == stagesOf(mapId / 10); }
 
 class ShippedDataTest : public testing::Test {
 protected:
@@ -160,9 +175,10 @@ TEST_F(ShippedDataTest, AchievementsFormGrowingChainsOfCountedKills)
     }
 }
 
-TEST_F(ShippedDataTest, EveryStageOfScenesOneAndTwoHasAMap)
+TEST_F(ShippedDataTest, EveryStageHasAMap)
 {
-    for (int id : kShippedMaps) {
+    ASSERT_EQ(shippedMaps().size(), 72u);
+    for (int id : shippedMaps()) {
         SCOPED_TRACE(testing::Message() << "map " << id);
         SysMap* stage = map(id);
         ASSERT_NE(stage, nullptr);
@@ -185,11 +201,11 @@ bool holdsId(const SysEnemyWave& wave, const std::function<bool(int)>& match)
 
 TEST_F(ShippedDataTest, BossesComeOnlyInTheLastWaveOfAScenesLastStage)
 {
-    for (int id : kShippedMaps) {
+    for (int id : shippedMaps()) {
         SCOPED_TRACE(testing::Message() << "map " << id);
         SysMap* stage = map(id);
         ASSERT_NE(stage, nullptr);
-        const bool lastStage = id == 12 || id == 26;
+        const bool lastStage = isLastStage(id);
         for (std::size_t w = 0; w < stage->waves.size(); ++w) {
             const bool lastWave = w + 1 == stage->waves.size();
             EXPECT_EQ(holdsId(*stage->waves.at(w), isBoss), lastStage && lastWave) << "wave " << w;
@@ -262,6 +278,73 @@ TEST_F(ShippedDataTest, StagesGrowHarderWithinEachScene)
             engine::AutoreleasePool::getInstance().clear();
         }
     }
+}
+
+/// Every enemy id a stage brings onto the board: those its teams release, what its transports carry,
+/// and the shots of its bosses (rockets and shells) and airships (rockets).
+std::set<int> idsOnTheBoard(const SysMap& stage)
+{
+    std::set<int> ids;
+    for (const SysEnemyWave* wave : stage.waves)
+        for (const SysEnemyTeam* team : wave->teams)
+            for (int id : team->enemyIds) {
+                if (!id)
+                    continue;
+                ids.insert(id);
+                if (kTransports.count(id))
+                    for (int cargo : EnemyTransport::cargoOf(id))
+                        if (cargo)
+                            ids.insert(cargo);
+                if (isBoss(id))
+                    ids.insert({20, 39});
+                if (id == 18 || id == 19)
+                    ids.insert(40);
+            }
+    return ids;
+}
+
+TEST_F(ShippedDataTest, EveryEnemyKindComesInTheCampaign)
+{
+    std::set<int> seen;
+    for (int id : shippedMaps()) {
+        SysMap* stage = map(id);
+        ASSERT_NE(stage, nullptr);
+        const std::set<int> here = idsOnTheBoard(*stage);
+        seen.insert(here.begin(), here.end());
+        engine::AutoreleasePool::getInstance().clear();
+    }
+    for (int id = 1; std::filesystem::exists(std::filesystem::path(IRONHOLD_PACKAGE_DIR) / "data" /
+                                             ("enemy_" + std::to_string(id) + ".xml"));
+         ++id)
+        EXPECT_EQ(seen.count(id), 1u) << "enemy " << id << " never comes";
+}
+
+TEST_F(ShippedDataTest, EachSceneEndsWithAStrongerBossThanTheSceneBefore)
+{
+    // Parts of each boss class (bosses 1 .. 5, plain and elite ids alike), each with the record's hit points.
+    const std::map<int, int> partsOfClass = {{1, 3}, {2, 3}, {3, 5}, {4, 5}, {5, 6}};
+    std::set<int> classes;
+    double previous = 0;
+    for (int scene = 1; scene <= 10; ++scene) {
+        SCOPED_TRACE(testing::Message() << "scene " << scene);
+        SysMap* stage = map(scene * 10 + stagesOf(scene));
+        ASSERT_NE(stage, nullptr);
+        int boss = 0;
+        for (int id : idsOnTheBoard(*stage))
+            if (isBoss(id)) {
+                EXPECT_EQ(boss, 0) << "one boss a stage";
+                boss = id;
+            }
+        ASSERT_NE(boss, 0);
+        const int bossClass = (boss - 21) / 2 + 1;
+        classes.insert(bossClass);
+        const float scale = 1.0f + static_cast<float>(stage->enemyLevel - 1) / 10.0f;
+        const double hitPoints = partsOfClass.at(bossClass) * static_cast<double>(SysEnemy::create(boss)->hp) * scale;
+        EXPECT_GT(hitPoints, previous) << "boss " << boss << " at level " << stage->enemyLevel;
+        previous = hitPoints;
+        engine::AutoreleasePool::getInstance().clear();
+    }
+    EXPECT_EQ(classes.size(), 5u) << "every boss is used";
 }
 
 } // namespace

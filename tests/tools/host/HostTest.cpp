@@ -150,7 +150,6 @@ TEST_F(HostTest, BadInputExitsWithTwoAndSaysWhat)
     const std::vector<Case> cases = {
         {"--script '" + script.string() + "'", "line 3: 'tap' wants X Y"},
         {"--script '" + (dataDir / "none.txt").string() + "'", "cannot read the script"},
-        {"--stage 3-1", "unknown stage 3-1: the package has no data/map_31.dat"},
         {"--trace '" + (dataDir / "no" / "folder.jsonl").string() + "'", "cannot write the trace file"},
     };
     for (const Case& c : cases) {
@@ -158,6 +157,17 @@ TEST_F(HostTest, BadInputExitsWithTwoAndSaysWhat)
         EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
     }
+    // Every stage ships a map; a package of the data tables alone has none.
+    const fs::path mapless = dataDir / "mapless";
+    fs::create_directories(mapless / "data");
+    for (const fs::directory_entry& file : fs::directory_iterator(fs::path(IRONHOLD_PACKAGE_DIR) / "data"))
+        if (file.path().extension() == ".xml")
+            fs::copy_file(file.path(), mapless / "data" / file.path().filename());
+    RunResult run = runIronhold("--headless --frames 1 --stage 3-1 --data-dir '" + dataDir.string() + "' --package '" +
+                                mapless.string() + "'");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("unknown stage 3-1: the package has no data/map_31.dat"), std::string::npos)
+        << run.output;
 }
 
 /// Plays stage 1-1 the way a person with only dumps and screenshots does: look at a dump, add script

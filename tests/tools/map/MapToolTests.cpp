@@ -97,7 +97,9 @@ TEST_F(MapToolTest, ShippedMapsPassTheCheck)
     ToolRun run = tool("map check" + package());
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_EQ(run.out, "");
-    for (const char* id : {"11", "12", "21", "22", "23", "24", "25", "26"}) {
+    // Every stage the game asks for: scene 1 has 2, scene 2 has 6, scenes 3 .. 10 have 8.
+    EXPECT_NE(run.err.find("72 maps checked, no problems"), std::string::npos) << run.err;
+    for (const char* id : {"11", "26", "31", "108"}) {
         ToolRun one = tool(std::string("map check ") + id + package());
         EXPECT_EQ(one.code, 0) << id << ": " << one.out;
     }
