@@ -47,8 +47,9 @@ ChildRun runForked(Work work)
     return waitFor(pid, start);
 }
 
-/// The program `argv[0]` with the arguments, its output thrown away.
-inline ChildRun runProgram(const std::vector<std::string>& argv)
+/// The program `argv[0]` with the arguments; its standard output goes to `output` (thrown away when
+/// empty), its errors are thrown away.
+inline ChildRun runProgram(const std::vector<std::string>& argv, const std::string& output = {})
 {
     std::vector<char*> args;
     for (const std::string& a : argv)
@@ -56,7 +57,8 @@ inline ChildRun runProgram(const std::vector<std::string>& argv)
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.empty() ? "/dev/null" : output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;

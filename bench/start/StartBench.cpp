@@ -1,45 +1,126 @@
-// Cold start: the game launched headless on the built package with no profile yet, until it has drawn
-// its first frame and quit. The first frame is the loading screen's for now; once the loading screen
-// hands over to the main menu, the frames to run grow to the menu's first usable one.
+// Cold start: the game launched headless on the built package with no profile yet, the loading screen's
+// start button pressed as soon as it can be, until the main menu is the running screen. The figure is
+// the game's own: the wall time its headless runner logs when the main menu takes over.
 #include "../common/ChildProcess.h"
 
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void BM_ColdStartHeadless(benchmark::State& state)
+constexpr const char* kStartButton = "Btn_starGame";
+// The first frame is drawn at 1/60 s; the button can be pressed from the next one.
+constexpr double kPressAt = 0.02;
+
+/// A folder of its own, gone with the object.
+struct TempFolder {
+    TempFolder() : path((fs::temp_directory_path() / "ironhold-start-XXXXXX").string())
+    {
+        if (!::mkdtemp(path.data()))
+            path.clear();
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        if (!path.empty())
+            fs::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> launch(const fs::path& bin, const std::string& dataDir, std::vector<std::string> extra)
+{
+    std::vector<std::string> argv = {(bin / "ironhold").string(), "--headless", "--package",
+                                     (bin.parent_path() / "package").string(), "--data-dir", dataDir};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return argv;
+}
+
+/// Where the start button is, from a dump of the loading screen, so that the press follows the layout.
+std::optional<std::string> pressOnStartButton(const fs::path& bin, const std::string& folder)
+{
+    const std::string dump = folder + "/loading.json";
+    TempFolder data;
+    if (!bench::runProgram(launch(bin, data.path, {"--frames", "2", "--ui-dump", std::to_string(kPressAt) + ":" + dump})).ok)
+        return std::nullopt;
+    const nlohmann::json ui = nlohmann::json::parse(readFile(dump), nullptr, false);
+    if (!ui.is_object())
+        return std::nullopt;
+    for (const nlohmann::json& widget : ui.value("widgets", nlohmann::json::array()))
+        if (widget.value("name", "") == kStartButton) {
+            const double x = widget["x"].get<double>() + widget["w"].get<double>() / 2;
+            const double y = widget["y"].get<double>() + widget["h"].get<double>() / 2;
+            const std::string script = folder + "/press.txt";
+            std::ofstream(script) << kPressAt << " tap " << x << " " << y << "\n";
+            return script;
+        }
+    return std::nullopt;
+}
+
+/// The wall time the runner logged when the main menu took over ("scene MainView at 0.55 s (162 ms
+/// wall)"), in milliseconds.
+std::optional<double> mainMenuAt(const std::string& log)
+{
+    const std::size_t line = log.find("scene MainView at ");
+    const std::size_t open = line == std::string::npos ? line : log.find('(', line);
+    if (open == std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    const double ms = std::strtod(log.c_str() + open + 1, &end);
+    if (end == log.c_str() + open + 1 || std::string_view(end).substr(0, 8) != " ms wall")
+        return std::nullopt;
+    return ms;
+}
+
+void BM_ColdStartToMainMenu(benchmark::State& state)
 {
     const fs::path bin = bench::binaryDir();
-    const std::string package = (bin.parent_path() / "package").string();
-    bench::ChildRun run;
-    for (auto _ : state) {
-        std::string dir = (fs::temp_directory_path() / "ironhold-start-XXXXXX").string();
-        if (!::mkdtemp(dir.data())) {
-            state.SkipWithError("cannot make a data folder");
-            return;
-        }
-        run = bench::runProgram({(bin / "ironhold").string(), "--headless", "--frames", "1", "--package", package,
-                                 "--data-dir", dir});
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        if (!run.ok) {
-            state.SkipWithError("the game did not start");
-            return;
-        }
-        state.SetIterationTime(run.wallMs / 1000);
+    TempFolder work;
+    const std::optional<std::string> script = pressOnStartButton(bin, work.path);
+    if (!script) {
+        state.SkipWithError("no start button on the loading screen");
+        return;
     }
+    bench::ChildRun run;
+    double processMs = 0;
+    for (auto _ : state) {
+        TempFolder data;
+        const std::string log = work.path + "/run.txt";
+        run = bench::runProgram(launch(bin, data.path, {"--frames", "60", "--script", *script}), log);
+        const std::optional<double> menu = mainMenuAt(readFile(log));
+        if (!run.ok || !menu) {
+            state.SkipWithError("the main menu never came");
+            return;
+        }
+        state.SetIterationTime(*menu / 1000);
+        processMs = run.wallMs;
+    }
+    state.counters["process_ms"] = processMs;
     state.counters["peak_MiB"] = run.peakMiB;
 }
 
 } // namespace
 
-BENCHMARK(BM_ColdStartHeadless)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartToMainMenu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

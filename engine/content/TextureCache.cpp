@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
+#include <algorithm>
 #include <climits>
 
 
@@ -65,8 +66,8 @@ TextureCache::~TextureCache()
         _stopping = true;
     }
     _wake.notify_all();
-    if (_worker.joinable())
-        _worker.join();
+    for (std::thread& worker : _workers)
+        worker.join();
 }
 
 std::string TextureCache::keyFor(std::string_view filename) const
@@ -182,8 +183,13 @@ void TextureCache::removeAllTextures()
 
 void TextureCache::startWorker()
 {
-    if (!_worker.joinable())
-        _worker = std::thread([this] { workerLoop(); });
+    // A few workers, so that the loading screen's sheets decode side by side: decoding is most of a
+    // cold start.
+    if (!_workers.empty())
+        return;
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers);
+    for (unsigned i = 0; i < count; ++i)
+        _workers.emplace_back([this] { workerLoop(); });
 }
 
 void TextureCache::workerLoop()

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -20,8 +21,9 @@ class Scheduler;
 /// Loads image files from the package once and keeps them as textures, by full path. A texture loaded
 /// at once is checked and sized from the file's header and decodes its pixels when first drawn.
 ///
-/// Asynchronous loads decode on a worker thread; their call-backs run on the main thread, in the order
-/// they were asked for, from deliverAsyncLoads() in a frame after the one that asked.
+/// Asynchronous loads decode on worker threads, several files at once; their call-backs run on the main
+/// thread, in the order they were asked for, from deliverAsyncLoads() in a frame after the one that
+/// asked.
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -82,7 +84,8 @@ private:
     std::condition_variable _finished;
     std::deque<std::shared_ptr<Job>> _jobs;
     bool _stopping = false;
-    std::thread _worker;
+    static constexpr unsigned kMaxWorkers = 4;
+    std::vector<std::thread> _workers;
 };
 
 } // namespace engine
