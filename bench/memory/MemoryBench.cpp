@@ -2,6 +2,7 @@
 // simulator plays it with its basic bot, and a menu with every one of the loading screen's 15 sheets
 // loaded and drawn from.
 #include "../common/ChildProcess.h"
+#include "../common/TempFolder.h"
 
 #include "LoadingScene.h"
 #include "ProcessState.h"
@@ -41,10 +42,11 @@ void BM_PeakMemoryBattle26(benchmark::State& state)
     report(state, run);
 }
 
-void setUpLikeTheLaunch()
+void setUpLikeTheLaunch(const bench::TempFolder& profile)
 {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setPackageRoot(packageDir());
+    files->setWritablePath(profile.path());
     files->addSearchPath("UI/");
     engine::Director::getInstance()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::NoBorder);
     sim::loadBattleSheets();
@@ -67,7 +69,8 @@ double decodedSheetsMiB(bool decode)
 /// drawn.
 int menuWithEverySheet()
 {
-    setUpLikeTheLaunch();
+    const bench::TempFolder profile;
+    setUpLikeTheLaunch(profile);
     const bool decoded = decodedSheetsMiB(true) > 0;
     engine::Director* director = engine::Director::getInstance();
     director->runWithScene(LoadingScene::createScene());
@@ -85,7 +88,8 @@ void BM_PeakMemoryMenuWithAllSheets(benchmark::State& state)
         run = bench::runForked(menuWithEverySheet);
     report(state, run);
     // Read from the pictures' headers here, nothing decoded: the share of the peak that is pictures.
-    setUpLikeTheLaunch();
+    const bench::TempFolder profile;
+    setUpLikeTheLaunch(profile);
     state.counters["decoded_pictures_MiB"] = decodedSheetsMiB(false);
     engine::resetProcess();
 }

@@ -8,6 +8,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
 
+#include "../common/TempFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -25,13 +27,15 @@ const std::vector<std::string> kMaze = {
     "........", ".#######", "........", "#######.", "........", "........",
 };
 
-engine::RefPtr<MapBoard> makeBoard(const std::vector<std::string>& rows)
+engine::RefPtr<MapBoard> makeBoard(const std::vector<std::string>& rows, const bench::TempFolder& profile)
 {
-    // The board's gun reads its record from the package built next to the benchmark.
+    // The board's gun reads its record from the package built next to the benchmark, and the player's
+    // profile from a folder of its own.
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error)
         engine::FileUtils::getInstance()->setPackageRoot((exe.parent_path().parent_path() / "package").string());
+    engine::FileUtils::getInstance()->setWritablePath(profile.path());
     engine::RefPtr<MapBoard> board(MapBoard::createWithMap(SysMap::create(), 1, 1, 1, 1, {1, 0, 0}, {}));
     for (int index = 0; index < MapBoard::kGridCount; ++index)
         board->getGridByIndex(index)->setPassable(rows[static_cast<std::size_t>(index / 8)][index % 8] != '#');
@@ -42,7 +46,8 @@ engine::RefPtr<MapBoard> makeBoard(const std::vector<std::string>& rows)
 void findPath(benchmark::State& state, const std::vector<std::string>& rows, engine::Vec2 from)
 {
     engine::setLogSink([](std::string_view) {});
-    engine::RefPtr<MapBoard> board = makeBoard(rows);
+    const bench::TempFolder profile;
+    engine::RefPtr<MapBoard> board = makeBoard(rows, profile);
     std::size_t length = 0;
     for (auto _ : state) {
         AStar* search = AStar::create(board.get());

@@ -2,6 +2,7 @@
 // start button pressed as soon as it can be, until the main menu is the running screen. The figure is
 // the game's own: the wall time its headless runner logs when the main menu takes over.
 #include "../common/ChildProcess.h"
+#include "../common/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,22 +25,6 @@ constexpr const char* kStartButton = "Btn_starGame";
 // The first frame is drawn at 1/60 s; the button can be pressed from the next one.
 constexpr double kPressAt = 0.02;
 
-/// A folder of its own, gone with the object.
-struct TempFolder {
-    TempFolder() : path((fs::temp_directory_path() / "ironhold-start-XXXXXX").string())
-    {
-        if (!::mkdtemp(path.data()))
-            path.clear();
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        if (!path.empty())
-            fs::remove_all(path, ec);
-    }
-    std::string path;
-};
-
 std::string readFile(const fs::path& path)
 {
     std::ifstream in(path);
@@ -60,8 +45,8 @@ std::vector<std::string> launch(const fs::path& bin, const std::string& dataDir,
 std::optional<std::string> pressOnStartButton(const fs::path& bin, const std::string& folder)
 {
     const std::string dump = folder + "/loading.json";
-    TempFolder data;
-    if (!bench::runProgram(launch(bin, data.path, {"--frames", "2", "--ui-dump", std::to_string(kPressAt) + ":" + dump})).ok)
+    bench::TempFolder data;
+    if (!bench::runProgram(launch(bin, data.path(), {"--frames", "2", "--ui-dump", std::to_string(kPressAt) + ":" + dump})).ok)
         return std::nullopt;
     const nlohmann::json ui = nlohmann::json::parse(readFile(dump), nullptr, false);
     if (!ui.is_object())
@@ -95,8 +80,8 @@ std::optional<double> mainMenuAt(const std::string& log)
 void BM_ColdStartToMainMenu(benchmark::State& state)
 {
     const fs::path bin = bench::binaryDir();
-    TempFolder work;
-    const std::optional<std::string> script = pressOnStartButton(bin, work.path);
+    bench::TempFolder work;
+    const std::optional<std::string> script = pressOnStartButton(bin, work.path());
     if (!script) {
         state.SkipWithError("no start button on the loading screen");
         return;
@@ -104,9 +89,9 @@ void BM_ColdStartToMainMenu(benchmark::State& state)
     bench::ChildRun run;
     double processMs = 0;
     for (auto _ : state) {
-        TempFolder data;
-        const std::string log = work.path + "/run.txt";
-        run = bench::runProgram(launch(bin, data.path, {"--frames", "60", "--script", *script}), log);
+        bench::TempFolder data;
+        const std::string log = work.path() + "/run.txt";
+        run = bench::runProgram(launch(bin, data.path(), {"--frames", "60", "--script", *script}), log);
         const std::optional<double> menu = mainMenuAt(readFile(log));
         if (!run.ok || !menu) {
             state.SkipWithError("the main menu never came");
