@@ -3,7 +3,6 @@
 #include "engine/base/NumberText.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <string_view>
 
@@ -79,7 +78,7 @@ bool parseFlag(const std::string& flag, const std::string& value, SimOptions& op
     return true;
 }
 
-bool givenAnyOf(const std::vector<std::string>& args, std::initializer_list<std::string_view> flags, std::string& found)
+bool givenAnyOf(const std::vector<std::string>& args, const std::vector<std::string_view>& flags, std::string& found)
 {
     for (const std::string& arg : args)
         for (std::string_view flag : flags)
@@ -90,29 +89,35 @@ bool givenAnyOf(const std::vector<std::string>& args, std::initializer_list<std:
     return false;
 }
 
-/// What --all leaves to the bot and the shipped maps.
-bool checkAll(const SimOptions& options, const std::vector<std::string>& args, std::string& error)
-{
-    if (std::string flag; givenAnyOf(args, {"--bot", "--trace", "--map", "--screenshot"}, flag)) {
-        error = "--all runs every shipped stage with the basic bot; " + flag + " is for a single stage";
-        return false;
-    }
-    if (options.scene != 0) {
-        error = "--all takes no stage";
-        return false;
-    }
-    return true;
-}
+/// A run of many stages decides some things itself; the flags for them, and a stage, are refused.
+struct ManyStages {
+    std::vector<std::string_view> refused;
+    /// "<mode>; <flag> <refusal>", e.g. "--all runs every shipped stage with the basic bot".
+    const char* mode;
+    const char* refusal;
+    const char* noStage;
+};
 
-/// What a campaign leaves to its own progress: the stage, the profile and the map come from it.
-bool checkCampaign(const SimOptions& options, const std::vector<std::string>& args, std::string& error)
+/// --all leaves the player to the basic bot and the maps to the package; a campaign's progress brings
+/// its own stages, profile and maps.
+const ManyStages kAll{{"--bot", "--trace", "--map", "--screenshot"},
+                          "--all runs every shipped stage with the basic bot",
+                          "is for a single stage",
+                          "--all takes no stage"};
+const ManyStages kCampaign{{"--all", "--trace", "--map", "--screenshot", "--profile"},
+                               "--campaign plays every stage from a new player's profile",
+                               "is not for it",
+                               "--campaign takes no stage (--until names its last one)"};
+
+bool checkManyStages(const ManyStages& run, const SimOptions& options, const std::vector<std::string>& args,
+                     std::string& error)
 {
-    if (std::string flag; givenAnyOf(args, {"--all", "--trace", "--map", "--screenshot", "--profile"}, flag)) {
-        error = "--campaign plays every stage from a new player's profile; " + flag + " is not for it";
+    if (std::string flag; givenAnyOf(args, run.refused, flag)) {
+        error = std::string(run.mode) + "; " + flag + " " + run.refusal;
         return false;
     }
     if (options.scene != 0) {
-        error = "--campaign takes no stage (--until names its last one)";
+        error = run.noStage;
         return false;
     }
     return true;
@@ -185,13 +190,13 @@ std::optional<SimOptions> parseSimArgs(const std::vector<std::string>& args, std
         }
     }
     if (options.campaign)
-        return checkCampaign(options, args, error) ? std::optional<SimOptions>(options) : std::nullopt;
+        return checkManyStages(kCampaign, options, args, error) ? std::optional<SimOptions>(options) : std::nullopt;
     if (std::string flag; givenAnyOf(args, {"--tries", "--until"}, flag)) {
         error = flag + " is for --campaign";
         return std::nullopt;
     }
     if (options.all)
-        return checkAll(options, args, error) ? std::optional<SimOptions>(options) : std::nullopt;
+        return checkManyStages(kAll, options, args, error) ? std::optional<SimOptions>(options) : std::nullopt;
     if (!haveStage) {
         error = "which stage? give SCENE-STAGE, e.g. 1-1, or --all or --campaign";
         return std::nullopt;

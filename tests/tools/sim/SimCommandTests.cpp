@@ -428,6 +428,15 @@ TEST_F(SimCommandTest, BadInputExitsWithTwoAndSaysWhy)
         {{"1-1", "--profile", (dir / "nobody.xml").string()}, "cannot read the profile"},
         {{"1-1", "--map", shortMap.string()}, "too short"},
         {{"1-1", "--trace", (dir / "no" / "such" / "folder.jsonl").string()}, "cannot write the trace file"},
+        // A campaign decides its stages, profile and maps itself.
+        {{"--campaign", "1-1"}, "--campaign takes no stage"},
+        {{"--campaign", "--profile", "user.xml"}, "--profile is not for it"},
+        {{"--campaign", "--all"}, "--all is not for it"},
+        {{"--campaign", "--tries", "0"}, "--tries wants a whole number from 1"},
+        {{"--campaign", "--tries", "many"}, "--tries wants a whole number from 1"},
+        {{"--campaign", "--until", "11-1"}, "unknown stage 11-1"},
+        {{"1-1", "--tries", "2"}, "--tries is for --campaign"},
+        {{"--all", "--until", "2-1"}, "--until is for --campaign"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -537,31 +546,6 @@ TEST_F(SimCommandTest, ACampaignCarriesTheProfileAndRetriesALostStage)
     }
     EXPECT_EQ(output.summary["stages"], 2);
     EXPECT_EQ(output.summary["won"], first["won"].get<bool>() ? 1 : 0);
-}
-
-TEST_F(SimCommandTest, ACampaignRefusesWhatItDecidesItself)
-{
-    struct Case {
-        std::vector<std::string> args;
-        std::string says;
-    };
-    const std::vector<Case> cases = {
-        {{"--campaign", "1-1"}, "--campaign takes no stage"},
-        {{"--campaign", "--profile", "user.xml"}, "--profile is not for it"},
-        {{"--campaign", "--all"}, "--all is not for it"},
-        {{"--campaign", "--tries", "0"}, "--tries wants a whole number from 1"},
-        {{"--campaign", "--tries", "many"}, "--tries wants a whole number from 1"},
-        {{"--campaign", "--until", "11-1"}, "unknown stage 11-1"},
-        {{"1-1", "--tries", "2"}, "--tries is for --campaign"},
-        {{"--all", "--until", "2-1"}, "--until is for --campaign"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.says);
-        const ToolRun run = sim(c.args);
-        EXPECT_EQ(run.exitCode, 2);
-        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-        EXPECT_TRUE(run.out.empty()) << run.out;
-    }
 }
 
 } // namespace
