@@ -157,8 +157,13 @@ int runHeadless(const driver::RunOptions& options, const std::string& programPat
     // What the package lacked is reported after the reset, which forgets it along with everything else.
     const std::vector<engine::MissingAssets::Entry> missing = engine::MissingAssets::entries();
     engine::resetProcess();
-    out << "ironhold: live refs " << engine::Ref::liveCount() - liveBefore << " after the run\n";
+    const long long leftAlive = engine::Ref::liveCount() - liveBefore;
+    out << "ironhold: live refs " << leftAlive << " after the run\n";
     out << engine::MissingAssets::report(missing) << "\n";
+    if (leftAlive != 0) {
+        err << "ironhold: " << leftAlive << " engine objects were left alive after the run\n";
+        exitCode = std::max(exitCode, 1);
+    }
     return exitCode;
 }
 

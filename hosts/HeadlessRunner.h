@@ -21,7 +21,8 @@ bool setUpFolders(const driver::RunOptions& options, const std::string& programP
 
 /// Starts the game without a window and runs the director on a fixed clock, driven by the test options;
 /// prints a summary to `out`. Returns the process exit code: 0 the run went as asked, 1 the game could
-/// not start or a requested file could not be written, 2 bad input.
+/// not start, a requested file could not be written or engine objects were left alive after it, 2 bad
+/// input.
 int runHeadless(const driver::RunOptions& options, const std::string& programPath, std::ostream& out,
                 std::ostream& err);
 

@@ -71,9 +71,8 @@ TEST_F(HostTest, HeadlessRunPrintsWhatItDid)
                               "engine::Scene (tag -1), screen LoadingScene\n"),
               std::string::npos)
         << run.output;
-    std::size_t refs = run.output.find("ironhold: live refs ");
-    ASSERT_NE(refs, std::string::npos) << run.output;
-    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(run.output[refs + 20]))) << run.output;
+    EXPECT_NE(run.output.find("ironhold: live refs 0 after the run\n"), std::string::npos)
+        << "everything the game made is let go: " << run.output;
     EXPECT_NE(run.output.find("missing assets: none"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::is_directory(dataDir)) << "the data directory is made when missing";
 }
