@@ -13,7 +13,7 @@ LOCAL_MODULE := ironhold
 LOCAL_SRC_FILES := \
     $(wildcard $(LOCAL_PATH)/*.cpp) \
     $(wildcard $(ROOT)/Classes/*.cpp) \
-    $(filter-out %/SdlAudioBackend.cpp,$(foreach module,$(ENGINE_MODULES),$(wildcard $(ROOT)/engine/$(module)/*.cpp))) \
+    $(filter-out %/SdlAudioBackend.cpp,$(foreach module,$(ENGINE_MODULES),$(wildcard $(ROOT)/engine/$(module)/*.cpp $(ROOT)/engine/$(module)/detail/*.cpp))) \
     $(wildcard $(THIRD_PARTY)/*.cpp)
 LOCAL_C_INCLUDES := $(ROOT) $(ROOT)/Classes $(LOCAL_PATH) $(THIRD_PARTY) $(THIRD_PARTY)/stb
 LOCAL_LDLIBS := -llog -landroid

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/NumberText.h"
-#include "engine/platform/XmlDocument.h"
+#include "engine/platform/detail/XmlDocument.h"
 
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "engine/ui/TimelineAction.h"
 
 #include "engine/base/Log.h"
-#include "engine/ui/NodeImage.h"
+#include "engine/ui/detail/NodeImage.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/ui/NodeImage.h"
+#include "engine/ui/detail/NodeImage.h"
 
 #include "engine/base/Log.h"
 #include "engine/content/Sprite.h"

@@ -1,4 +1,4 @@
-#include "engine/ui/LayoutDescription.h"
+#include "engine/ui/detail/LayoutDescription.h"
 
 #include <nlohmann/json.hpp>
 

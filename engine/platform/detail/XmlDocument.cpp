@@ -1,4 +1,4 @@
-#include "engine/platform/XmlDocument.h"
+#include "engine/platform/detail/XmlDocument.h"
 
 #include <algorithm>
 #include <cstddef>
