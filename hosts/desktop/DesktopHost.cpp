@@ -52,6 +52,8 @@ constexpr const char* kTitle = "Ironhold";
 constexpr int kFallbackRefreshRate = 60;
 constexpr int kBackgroundWaitMs = 100;
 constexpr float kMarkMargin = 16;
+// Below the HUD's top bar, which holds the gold counter in that corner.
+constexpr float kMarkTop = 96;
 constexpr float kMarkPadding = 8;
 constexpr float kMarkFontSize = 30;
 constexpr const char* kMarkFont = "fonts/DejaVuSans-Bold.ttf";
@@ -92,7 +94,8 @@ public:
     SystemAllocations& operator=(const SystemAllocations&) = delete;
 };
 
-/// The small "x2" on a dark plate shown in the top-right corner while the clock runs at double speed.
+/// The small "x2" on a dark plate shown at the top right, under the HUD's top bar, while the clock runs
+/// at double speed.
 engine::RefPtr<engine::Node> makeSpeedMark()
 {
     engine::LabelTTF* label = engine::LabelTTF::create("x2", kMarkFont, kMarkFontSize);
@@ -229,7 +232,7 @@ private:
         const engine::Size visible = director->getVisibleSize();
         const engine::Size plate = _speedMark->getContentSize();
         _speedMark->setPosition(origin.x + visible.width - kMarkMargin - plate.width,
-                                origin.y + visible.height - kMarkMargin - plate.height);
+                                origin.y + visible.height - kMarkTop - plate.height);
         engine::Renderer renderer(_frame);
         renderer.render(_speedMark.get(), engine::designToFramebuffer(_frame.width(), _frame.height()));
     }
