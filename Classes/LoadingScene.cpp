@@ -3,6 +3,7 @@
 #include "MainView.h"
 #include "PublicPopWin.h"
 #include "SoundMgr.h"
+#include "UserData.h"
 #include "UIGlobal.h"
 
 #include "engine/base/Create.h"
@@ -96,6 +97,8 @@ bool LoadingScene::loadRes()
 void LoadingScene::preLoadLogo()
 {
     loadedCount = 0;
+    const UserData* profile = UserData::getInstance();
+    SoundMgr::getInstance()->restoreSwitches(profile->isMusicOn(), profile->isEffectsOn());
     SoundMgr::getInstance()->preloadBgMusic();
     SoundMgr::getInstance()->preloadEffect();
     for (const Sheet& sheet : sheets())

@@ -187,6 +187,12 @@ void SoundMgr::setMusicOn(bool inBattle)
         playBgMusic(inBattle ? MusicFight : MusicMain);
 }
 
+void SoundMgr::restoreSwitches(bool musicOn, bool effectsOn)
+{
+    _musicOn = musicOn;
+    _effectsOn = effectsOn;
+}
+
 void SoundMgr::setSoundOn()
 {
     _effectsOn = !_effectsOn;

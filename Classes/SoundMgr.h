@@ -78,6 +78,8 @@ public:
     void setMusicOn(bool inBattle);
     /// Flips the effects switch; switching off stops every playing effect.
     void setSoundOn();
+    /// Takes the switches the profile kept, before anything plays.
+    void restoreSwitches(bool musicOn, bool effectsOn);
     bool isMusicOn() const { return _musicOn; }
     bool isEffectsOn() const { return _effectsOn; }
     bool isBusy(int soundType) const;

@@ -21,6 +21,14 @@
 namespace {
 
 constexpr int kSceneCount = 10;
+
+/// A stored on/off switch; on when the file has none.
+bool switchAt(const engine::ValueMap& stored, std::string_view key)
+{
+    const engine::Value& value = engine::valueAt(stored, key);
+    return value.isNull() || value.asInt() != 0;
+}
+
 constexpr int kPropCount = 4;
 constexpr int kEnemyKinds = 21;
 constexpr int kCupCount = 51;
@@ -121,6 +129,8 @@ void UserData::resetToDefaults()
     _userPackage = 0;
     _buyStars = 0;
     _luckyId = 0;
+    _musicOn = true;
+    _effectsOn = true;
     _mapStar.clear();
     for (int scene = 1; scene <= kSceneCount; ++scene)
         _mapStar.emplace_back(static_cast<std::size_t>(stagesOfScene(scene)), 0);
@@ -223,6 +233,9 @@ void UserData::applyStored(const engine::ValueMap& stored)
     _userPackage = engine::valueAt(stored, "userPackage").asInt();
     _buyStars = engine::valueAt(stored, "buyStars").asInt();
     _luckyId = engine::valueAt(stored, "luckyId").asInt();
+    // Profiles written before the switches were kept have them on.
+    _musicOn = switchAt(stored, "music");
+    _effectsOn = switchAt(stored, "sound");
 
     // Every list keeps the game's shape whatever the file holds (a purchase must change what it buys).
     _stored = stored;
@@ -278,6 +291,8 @@ engine::ValueMap UserData::toValueMap() const
         {"userPackage", _userPackage},
         {"buyStars", _buyStars},
         {"luckyId", _luckyId},
+        {"music", _musicOn ? 1 : 0},
+        {"sound", _effectsOn ? 1 : 0},
         {"mapStar", std::move(mapStar)},
         {"props", listValue(_props)},
         {"kills", listValue(_kills)},
@@ -632,6 +647,13 @@ const std::map<int, int>& UserData::getCupThresholds(int enemyType) const
     static const std::map<int, int> none;
     const std::map<int, int>* thresholds = element(_cupThresholds, enemyType);
     return thresholds ? *thresholds : none;
+}
+
+void UserData::setSoundSwitches(bool musicOn, bool effectsOn)
+{
+    _musicOn = musicOn;
+    _effectsOn = effectsOn;
+    saveData();
 }
 
 void UserData::setLucky(int n)

@@ -98,6 +98,12 @@ public:
     /// Stores the count, saves the profile and announces it.
     void setLucky(int n);
 
+    /// The music and effects switches of the settings window; both on for a new player.
+    bool isMusicOn() const { return _musicOn; }
+    bool isEffectsOn() const { return _effectsOn; }
+    /// Stores both switches and saves the profile.
+    void setSoundSwitches(bool musicOn, bool effectsOn);
+
 private:
     UserData();
     /// `forTools`: read only; a missing file is not created and a damaged one stays where it is.
@@ -119,6 +125,8 @@ private:
     int _userPackage = 0;
     int _buyStars = 0;
     int _luckyId = 0;
+    bool _musicOn = true;
+    bool _effectsOn = true;
     std::vector<std::vector<int>> _mapStar;
     std::vector<int> _props;
     std::vector<int> _kills;

@@ -213,7 +213,6 @@ void addScreenArt(Registry& r, const ArtInputs& inputs)
         caption(p, "UPGRADE", palette::white);
     });
     r.file("strengthen/upgradebg.png", 560, 700, [](Paint& p) { p.panel(2, 2, 556, 696, 26, palette::uiPanel); });
-    r.file("UI/PopExitView/font_img.png", 400, 50, [](Paint& p) { plainText(p, "Leave the battle?"); });
     r.file("PopSelectView/star.png", 36, 36, [](Paint& p) { p.star(18, 19, 16, 7, palette::gold); });
 }
 

@@ -67,6 +67,37 @@ void extraSlot(Paint& p)
     p.box(p.cx() - 30, p.cy() - 8, 60, 16, 4, palette::gold, 1.5);
 }
 
+/// A switch's track: "OFF" under the knob's on place, "ON" under its off place, so the free side reads.
+void switchTrack(Paint& p)
+{
+    p.panel(4, 6, p.width() - 8.0, p.height() - 12.0, (p.height() - 12.0) / 2, rgb(0x1e281b));
+    p.text("OFF", 53, p.cy(), 24, palette::red, 90, true, 1.5);
+    p.text("ON", 194, p.cy(), 24, palette::green, 90, true, 1.5);
+}
+
+void switchKnob(Paint& p)
+{
+    p.panel(4, 4, p.width() - 8.0, p.height() - 8.0, (p.height() - 8.0) / 2, trim);
+    for (double dx : {-12.0, 0.0, 12.0})
+        p.line({p.cx() + dx, p.cy() - 12}, {p.cx() + dx, p.cy() + 12}, 3, trim.shade(0.6));
+}
+
+void addSettingArt(Registry& r)
+{
+    r.file("UI/PopSetting/switch.png", 248, 70, switchTrack);
+    r.file("UI/PopSetting/knob.png", 100, 58, switchKnob);
+    r.file("UI/PopSetting/btn_about.png", 200, 76, [](Paint& p) { roundedButton(p, palette::uiPanel, "ABOUT"); });
+    r.file("UI/PopSetting/btn_quit.png", 200, 76, [](Paint& p) { roundedButton(p, palette::red, "QUIT"); });
+    r.file("UI/PopSetting/btn_restart.png", 200, 76, [](Paint& p) { roundedButton(p, palette::green, "RESTART"); });
+    r.file("UI/PopAboutView/btn_ok.png", 200, 76, [](Paint& p) { roundedButton(p, palette::green, "OK"); });
+    r.file("UI/PopExitView/font.png", 440, 44,
+           [](Paint& p) { caption(p, "Leave now?", rgb(0xf4ecd8), 30); });
+    r.file("UI/PopExitView/font_img.png", 440, 44,
+           [](Paint& p) { caption(p, "Start this battle again?", rgb(0xf4ecd8), 30); });
+    r.file("UI/PopExitView/btn_yes.png", 180, 76, [](Paint& p) { roundedButton(p, palette::green, "YES"); });
+    r.file("UI/PopExitView/btn_no.png", 180, 76, [](Paint& p) { roundedButton(p, palette::red, "NO"); });
+}
+
 } // namespace
 
 void addWindowArt(Registry& r)
@@ -75,6 +106,7 @@ void addWindowArt(Registry& r)
     r.file("UI/common/ribbon.png", 400, 76, ribbon);
     r.file("UI/common/btn_close.png", 64, 64, closeButton);
     r.file("UI/common/inset.png", 60, 60, [](Paint& p) { p.box(2, 2, 56, 56, 14, rgb(0x1e281b, 0.85), 1.5); });
+    addSettingArt(r);
 
     r.file("UI/PopStartView/title.png", 340, 60, [](Paint& p) { caption(p, "READY FOR BATTLE", palette::gold, 34); });
     r.file("UI/PopStartView/waves.png", 200, 40, [](Paint& p) { caption(p, "WAVES", palette::white, 26); });

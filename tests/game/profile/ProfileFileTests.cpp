@@ -91,6 +91,8 @@ with open(sys.argv[1], "rb") as f:
         {"userPackage", 0},
         {"buyStars", 0},
         {"luckyId", 0},
+        {"music", 1},
+        {"sound", 1},
         {"mapStar", {{2, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0},
                      {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0},
                      {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}}},
@@ -170,7 +172,7 @@ TEST_F(ProfileFileTest, ADamagedFileIsMovedAsideBeforeTheDefaultsAreWritten)
         EXPECT_EQ(user->getGold(), 100);
         const engine::ValueMap written = engine::FileUtils::getInstance()->getValueMapFromFile(userFile().string());
         EXPECT_EQ(engine::valueAt(written, "gold").asInt(), 100);
-        EXPECT_EQ(written.size(), 13u);
+        EXPECT_EQ(written.size(), 15u);
     }
 }
 

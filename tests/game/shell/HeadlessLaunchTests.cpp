@@ -24,7 +24,7 @@ TEST(HeadlessLaunch, LeavesAProfileInTheDataDirectory)
 
     engine::FileUtils files;
     const engine::ValueMap profile = files.getValueMapFromFile((dataDir / "user.xml").string());
-    EXPECT_EQ(profile.size(), 13u);
+    EXPECT_EQ(profile.size(), 15u);
     EXPECT_EQ(engine::valueAt(profile, "gold").asInt(), 100);
     fs::remove_all(pattern);
 }
