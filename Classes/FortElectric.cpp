@@ -2,6 +2,7 @@
 
 #include "BulletElectric.h"
 #include "Enemy.h"
+#include "Forts.h"
 
 #include "engine/base/Create.h"
 
@@ -42,4 +43,10 @@ void FortElectric::demoFire(float)
     barrelNode()->addChild(bolt);
     bolt->setBullet(getAtk(), kHitRadius, kSpeed, xplRaduis, nullptr);
     bolt->demoStart();
+}
+
+template <>
+Fort* Forts::make<FortElectric>(int typeId, int level)
+{
+    return FortElectric::create(typeId, level);
 }

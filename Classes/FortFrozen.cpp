@@ -2,6 +2,7 @@
 
 #include "Enemy.h"
 #include "EnemyBuff.h"
+#include "Forts.h"
 #include "MapBoard.h"
 
 #include "engine/base/Create.h"
@@ -45,4 +46,10 @@ void FortFrozen::demoFire(float)
     playFireSound();
     const engine::Size barrel = barrelSize();
     pulseRing(ring, this, {barrel.width / 2, barrel.height / 2}, 0, kHiddenScale);
+}
+
+template <>
+Fort* Forts::make<FortFrozen>(int typeId, int level)
+{
+    return FortFrozen::create(typeId, level);
 }

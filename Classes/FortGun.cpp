@@ -1,6 +1,7 @@
 #include "FortGun.h"
 
 #include "Enemy.h"
+#include "Forts.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
@@ -49,4 +50,10 @@ void FortGun::showMuzzleFlash()
     flash->setPosition(barrel.width * 0.5f, barrel.height - kFlashBelowTop);
     barrelNode()->addChild(flash);
     flash->runAction(engine::Sequence::create(engine::DelayTime::create(kFlashSeconds), engine::RemoveSelf::create()));
+}
+
+template <>
+Fort* Forts::make<FortGun>(int typeId, int level)
+{
+    return FortGun::create(typeId, level);
 }

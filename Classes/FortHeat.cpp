@@ -2,6 +2,7 @@
 
 #include "Enemy.h"
 #include "EnemyBuff.h"
+#include "Forts.h"
 #include "MapBoard.h"
 
 #include "engine/base/Create.h"
@@ -44,4 +45,10 @@ void FortHeat::demoFire(float)
     playFireSound();
     const engine::Size barrel = barrelSize();
     pulseRing(ring, barrelNode(), {barrel.width / 2, barrel.height / 2}, 0, kDemoRingScale);
+}
+
+template <>
+Fort* Forts::make<FortHeat>(int typeId, int level)
+{
+    return FortHeat::create(typeId, level);
 }

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "Enemy.h"
+#include "Forts.h"
 #include "MapBoard.h"
 #include "Res.h"
 
@@ -199,4 +200,10 @@ void FortLaser::demoFire(float)
         barrelNode()->addChild(beam.get());
     }
     aimBeam(from, at);
+}
+
+template <>
+Fort* Forts::make<FortLaser>(int typeId, int level)
+{
+    return FortLaser::create(typeId, level);
 }

@@ -2,6 +2,7 @@
 
 #include "BulletMissile.h"
 #include "Enemy.h"
+#include "Forts.h"
 
 #include "engine/base/Create.h"
 
@@ -43,4 +44,10 @@ void FortMissile::demoFire(float)
     addChild(missile);
     missile->setBullet(getAtk(), kHitRadius, kSpeed, 0, nullptr);
     missile->demoStart();
+}
+
+template <>
+Fort* Forts::make<FortMissile>(int typeId, int level)
+{
+    return FortMissile::create(typeId, level);
 }

@@ -2,6 +2,7 @@
 
 #include "BulletNuclear.h"
 #include "Enemy.h"
+#include "Forts.h"
 #include "Res.h"
 
 #include "engine/actions/Actions.h"
@@ -138,4 +139,10 @@ void FortNuclear::upgrade()
         part->setPosition(barrelCentre());
         barrelNode()->addChild(part, kPartZ);
     }
+}
+
+template <>
+Fort* Forts::make<FortNuclear>(int typeId, int level)
+{
+    return FortNuclear::create(typeId, level);
 }

@@ -1,6 +1,7 @@
 #include "FortPulse.h"
 
 #include "BulletPulse.h"
+#include "Forts.h"
 
 #include "engine/base/Create.h"
 
@@ -52,4 +53,10 @@ void FortPulse::firePulses(engine::Vec2 from, bool inBattle)
             pulse->demoStart();
         }
     }
+}
+
+template <>
+Fort* Forts::make<FortPulse>(int typeId, int level)
+{
+    return FortPulse::create(typeId, level);
 }

@@ -1,26 +1,27 @@
 #include "Forts.h"
 
-#include "Fort.h"
-#include "FortElectric.h"
-#include "FortFrozen.h"
-#include "FortGun.h"
-#include "FortHeat.h"
-#include "FortLaser.h"
-#include "FortMissile.h"
-#include "FortNuclear.h"
-#include "FortPulse.h"
+// The factory knows the types only through their table: each class, declared here, says in its own
+// source how it is made.
+#define IRONHOLD_DECLARE_FORT(Class, name, description) \
+    class Class;                                         \
+    template <>                                          \
+    Fort* Forts::make<Class>(int typeId, int level);
+IRONHOLD_FORT_TYPES(IRONHOLD_DECLARE_FORT)
+#undef IRONHOLD_DECLARE_FORT
+
+namespace {
+
+using Maker = Fort* (*)(int typeId, int level);
+
+#define IRONHOLD_FORT_MAKER(Class, name, description) &Forts::make<Class>,
+constexpr Maker kMakers[] = {IRONHOLD_FORT_TYPES(IRONHOLD_FORT_MAKER)};
+#undef IRONHOLD_FORT_MAKER
+
+} // namespace
 
 Fort* Forts::create(int typeId, int level)
 {
-    switch (typeId) {
-    case 1: return FortGun::create(typeId, level);
-    case 2: return FortHeat::create(typeId, level);
-    case 3: return FortMissile::create(typeId, level);
-    case 4: return FortFrozen::create(typeId, level);
-    case 5: return FortLaser::create(typeId, level);
-    case 6: return FortPulse::create(typeId, level);
-    case 7: return FortElectric::create(typeId, level);
-    case 8: return FortNuclear::create(typeId, level);
-    default: return nullptr;
-    }
+    if (typeId < 1 || typeId > kMaxTypeId)
+        return nullptr;
+    return kMakers[typeId - 1](typeId, level);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FortTypes.h"
+
 class Fort;
 
 /// Makes the fort of a type id.
@@ -7,8 +9,12 @@ class Forts {
 public:
     Forts() = delete;
 
-    static constexpr int kMaxTypeId = 8;
+    static constexpr int kMaxTypeId = FortTypes::kCount;
 
-    /// An autoreleased fort of type 1 .. 8 at `level`; null for any other type.
+    /// An autoreleased fort of type 1 .. kMaxTypeId at `level`; null for any other type.
     static Fort* create(int typeId, int level);
+
+    /// How the factory makes a fort of class T; each fort's own source defines it for its class.
+    template <class T>
+    static Fort* make(int typeId, int level);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FortTypes.h"
 #include "SysAbility.h"
 #include "SysCup.h"
 #include "SysFort.h"
@@ -14,7 +15,7 @@
 class Sys : public engine::Ref {
 public:
     static constexpr int kGunCount = 6;
-    static constexpr int kFortCount = 8;
+    static constexpr int kFortCount = FortTypes::kCount;
     static constexpr int kAbilityCount = 5;
     static constexpr int kCupCount = 51;
 

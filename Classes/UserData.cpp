@@ -1,6 +1,7 @@
 #include "UserData.h"
 
 #include "BattleTrace.h"
+#include "FortTypes.h"
 #include "GameEvent.h"
 #include "JniUtil.h"
 #include "Sys.h"
@@ -33,7 +34,7 @@ constexpr int kPropCount = 4;
 constexpr int kEnemyKinds = 21;
 constexpr int kCupCount = 51;
 constexpr int kGunCount = 6;
-constexpr int kFortCount = 8;
+constexpr int kFortCount = FortTypes::kCount;
 constexpr int kAbilityCount = 5;
 constexpr int kSlotCount = 3;
 constexpr int kTrackedTypes = 100;

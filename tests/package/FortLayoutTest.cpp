@@ -1,6 +1,8 @@
 // The fort layout the art generator writes beside the fort pictures: every type has the positions
 // the game needs, and each turning barrel's pivot lands on its own picture and on its base.
 
+#include "FortTypes.h"
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/ProcessState.h"
 #include "engine/base/Value.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr int kFortTypes = 8;
+constexpr int kFortTypes = FortTypes::kCount;
 constexpr int kLevels = 3;
 
 class FortLayoutFile : public testing::Test {

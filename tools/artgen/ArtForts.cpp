@@ -3,6 +3,8 @@
 
 #include "Registry.h"
 
+#include "FortTypes.h"
+
 #include "engine/platform/Plist.h"
 
 #include <cmath>
@@ -15,7 +17,7 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 // A fort fills one board cell; the bases are drawn at this size.
 constexpr int cell = 75;
-constexpr int fortTypes = 8;
+constexpr int fortTypes = FortTypes::kCount;
 
 /// Where a fort's pictures sit in its cell, in the game's y-up points. This is both what the forts
 /// are drawn with and what the game reads back from "res/fort_pos.plist", so the two cannot drift.

@@ -2,6 +2,8 @@
 
 #include "Registry.h"
 
+#include "FortTypes.h"
+
 #include <cmath>
 #include <string>
 
@@ -15,16 +17,10 @@ std::string id(int n)
 }
 
 const char* const gunNames[] = {"TRIPLE GUN", "GRENADE GUN", "SONIC GUN", "MISSILE GUN", "LASER GUN", "PARTICLE GUN"};
-const char* const fortNames[] = {"MACHINE GUN", "HEAT TOWER", "MISSILE TOWER", "FROST TOWER",
-                                 "LASER TOWER", "PULSE TOWER", "TESLA TOWER", "NUCLEAR SILO"};
 const char* const abilityNames[] = {"BARRAGE", "FREEZE", "NUKE", "IRON WALL", "MORE FORTS"};
 const char* const gunDescs[] = {"Three barrels, three bullets a shot", "Lobs grenades that burst in an area",
                                 "A sound wave that pierces a column", "Homing missiles, strong on armour",
                                 "A beam that burns through the line", "Charges a particle that shatters all"};
-const char* const fortDescs[] = {"Fast bullets at one enemy", "Burns every enemy around it",
-                                 "Homing missiles at one target", "Slows every enemy around it",
-                                 "A beam that holds its target", "Pulses in four directions",
-                                 "Lightning that jumps to nearby foes", "A slow shell with a huge blast"};
 const char* const abilityDescs[] = {"Shells rain on the chosen spot", "Freezes every enemy for a while",
                                     "One bomb clears a wide area", "A stronger wall with more hit points",
                                     "Build more forts in a battle"};
@@ -111,8 +107,8 @@ void addScreenArt(Registry& r, const ArtInputs& inputs)
         r.frame(texts, "guns_name_" + id(i) + ".png", 200, 36, [name](Paint& p) { caption(p, name, palette::gold); });
         r.frame(texts, "gun_desc_" + id(i) + ".png", 360, 30, [desc](Paint& p) { plainText(p, desc); });
     }
-    for (int i = 1; i <= 8; ++i) {
-        std::string name = fortNames[i - 1], desc = fortDescs[i - 1];
+    for (int i = 1; i <= FortTypes::kCount; ++i) {
+        std::string name = FortTypes::kTexts[i - 1].name, desc = FortTypes::kTexts[i - 1].description;
         r.frame(texts, "forts_name_" + id(i) + ".png", 200, 36, [name](Paint& p) { caption(p, name, palette::gold); });
         r.frame(texts, "fort_desc_" + id(i) + ".png", 360, 30, [desc](Paint& p) { plainText(p, desc); });
     }
@@ -178,8 +174,8 @@ void addScreenArt(Registry& r, const ArtInputs& inputs)
         r.file("pop/deblock_gun_" + id(i) + ".png", 260, 44, [name](Paint& p) { caption(p, name, palette::gold); });
     }
     r.file("pop/new_gun.png", 260, 50, [](Paint& p) { caption(p, "NEW GUN!", palette::gold); });
-    for (int i = 2; i <= 8; ++i) {
-        std::string name = fortNames[i - 1];
+    for (int i = 2; i <= FortTypes::kCount; ++i) {
+        std::string name = FortTypes::kTexts[i - 1].name;
         r.file("pop/deblock_fortname_" + id(i) + ".png", 260, 44,
                [name](Paint& p) { caption(p, name, palette::gold); });
     }
@@ -196,7 +192,7 @@ void addScreenArt(Registry& r, const ArtInputs& inputs)
         r.file("pop/deblock_skill_explain_" + id(i) + ".png", 400, 36, [text](Paint& p) { plainText(p, text); });
     }
     r.file("pop/new_skill.png", 260, 50, [](Paint& p) { caption(p, "NEW SKILL!", palette::gold); });
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= FortTypes::kCount; ++i)
         r.file("strengthen/forts_icons_" + id(i) + ".png", 90, 90, [i](Paint& p) {
             p.panel(1, 1, 88, 88, 14, palette::uiPanel);
             drawFortIcon(p, i, 1);

@@ -142,7 +142,7 @@ protected:
         };
         addFrame("grid_0.png", 75, 75);
         addFrame("grid_1.png", 75, 75);
-        for (int type = 1; type <= 8; ++type) {
+        for (int type = 1; type <= Sys::kFortCount; ++type) {
             for (int level = 1; level <= 3; ++level) {
                 const std::string suffix = std::to_string(type) + "_" + std::to_string(level) + ".png";
                 addFrame("fort_" + suffix, kBarrelWidth, kBarrelHeight);

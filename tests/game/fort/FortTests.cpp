@@ -61,8 +61,25 @@ TEST_F(FortTest, FactoryMakesEachTypeWithItsArtAndRefusesOtherIds)
             EXPECT_EQ(fort->getBaseSprite()->getAnchorPoint(), engine::Vec2(0, 0));
         }
     }
-    for (int id : {0, 9, -1})
+    for (int id : {0, Forts::kMaxTypeId + 1, -1})
         EXPECT_EQ(Forts::create(id, 1), nullptr) << id;
+}
+
+// The fort table is the one list of types: the factory, the static tables and the layout file follow it.
+TEST_F(FortTest, EveryTypeOfTheTableIsMadeAndHasItsRecordAndItsLayout)
+{
+    const engine::ValueVector layout =
+        engine::valueAt(engine::FileUtils::getInstance()->getValueMapFromFile("res/fort_pos.plist"), "fort")
+            .asValueVector();
+    EXPECT_EQ(layout.size(), std::size_t(FortTypes::kCount));
+    for (int id = 1; id <= FortTypes::kCount; ++id) {
+        SCOPED_TRACE(FortTypes::kTexts[id - 1].name);
+        EXPECT_NE(Sys::getInstance()->getFortById(id), nullptr);
+        engine::RefPtr<Fort> fort(Forts::create(id, 1));
+        ASSERT_NE(fort, nullptr);
+        EXPECT_EQ(fort->getTypeId(), id);
+    }
+    EXPECT_EQ(Sys::getInstance()->getFortById(FortTypes::kCount + 1), nullptr);
 }
 
 TEST_F(FortTest, ALayoutWithoutTheTypesEntryBuildsNoFort)
