@@ -36,8 +36,10 @@ public:
             old->release();
         }
     }
-    /// The value stored under the key, or null.
-    V at(const K& key) const
+    /// The value stored under the key, or null. Any type the key compares with will do (a string view
+    /// for a string key), so looking up makes no key.
+    template <class Q>
+    V at(const Q& key) const
     {
         auto it = _items.find(key);
         return it == _items.end() ? nullptr : it->second;
@@ -54,7 +56,7 @@ public:
     }
     void clear()
     {
-        std::map<K, V> old;
+        std::map<K, V, std::less<>> old;
         old.swap(_items);
         for (auto& [key, value] : old)
             value->release();
@@ -72,7 +74,7 @@ public:
     auto end() const { return _items.end(); }
 
 private:
-    std::map<K, V> _items;
+    std::map<K, V, std::less<>> _items;
 };
 
 } // namespace engine

@@ -10,9 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <vector>
 
@@ -34,14 +31,9 @@ std::vector<unsigned char> readFontBytes(std::string_view fontFile)
     if (!bytes.empty())
         return bytes;
     auto slash = fontFile.rfind('/');
-    std::string system =
-        std::string(kSystemFontDir) + std::string(fontFile.substr(slash == std::string_view::npos ? 0 : slash + 1));
-    // An empty name would name the folder itself, and reading a folder throws.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(system, ec))
-        return {};
-    std::ifstream in(system, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // An absolute path, read whole (a plain file only, so an empty name is no folder).
+    return FileUtils::getInstance()->getDataFromFile(
+        std::string(kSystemFontDir) + std::string(fontFile.substr(slash == std::string_view::npos ? 0 : slash + 1)));
 }
 
 std::map<std::string, std::shared_ptr<const LabelTTF::Font>, std::less<>>& fontCache()

@@ -226,7 +226,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, std::string_view name)
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(std::string_view name) const
 {
-    return _frames.at(std::string(name));
+    return _frames.at(name);
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(std::string_view name) const

@@ -111,8 +111,14 @@ public:
     {
         const float reach = static_cast<float>(raduis);
         int covered = 0;
-        for (int step : _cells)
-            covered += centreDistance(cell, step) <= reach ? _counts[static_cast<std::size_t>(step)] : 0;
+        if (onBoard(cell)) {
+            const std::array<float, kBoardCells>& from = centreDistances()[static_cast<std::size_t>(cell)];
+            for (int step : _cells)
+                covered += from[static_cast<std::size_t>(step)] <= reach ? _counts[static_cast<std::size_t>(step)] : 0;
+        } else {
+            for (int step : _cells)
+                covered += centreDistance(cell, step) <= reach ? _counts[static_cast<std::size_t>(step)] : 0;
+        }
         for (int step : _offBoard)
             covered += centreDistance(cell, step) <= reach ? 1 : 0;
         return covered;
