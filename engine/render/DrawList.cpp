@@ -66,10 +66,44 @@ void DrawList::clear()
 
 void DrawList::grow(std::span<const Vec2> points)
 {
+    const PixelRect reach = pixelBounds(points);
+    _commands.back().reach = reach;
     if (!_openStencils.empty()) {
         PixelRect& bounds = _commands[_openStencils.back()].rect;
-        bounds = bounds.unite(pixelBounds(points));
+        bounds = bounds.unite(reach);
     }
+}
+
+std::vector<int> DrawList::bandEdges(const PixelRect& frame, int bands) const
+{
+    // Roughly what is drawn on each row: every shape counts its width on every row it may touch.
+    std::vector<double> change(std::size_t(frame.height) + 1);
+    for (const Command& c : _commands) {
+        const PixelRect on = c.reach.intersect(frame);
+        if (on.empty())
+            continue;
+        change[std::size_t(on.y - frame.y)] += on.width;
+        change[std::size_t(on.y - frame.y + on.height)] -= on.width;
+    }
+    std::vector<double> perRow(std::size_t(frame.height));
+    double width = 0, total = 0;
+    for (std::size_t y = 0; y < perRow.size(); ++y) {
+        width += change[y];
+        perRow[y] = width;
+        total += width;
+    }
+    std::vector<int> edges{frame.y};
+    double above = 0;
+    for (int y = 0; y < frame.height && int(edges.size()) < bands; ++y) {
+        above += perRow[std::size_t(y)];
+        while (total > 0 && int(edges.size()) < bands && above >= total * double(edges.size()) / bands)
+            edges.push_back(frame.y + y + 1);
+    }
+    // Nothing drawn at all: rows of equal height.
+    for (int band = int(edges.size()); band < bands; ++band)
+        edges.push_back(frame.y + frame.height * band / bands);
+    edges.push_back(frame.y + frame.height);
+    return edges;
 }
 
 void DrawList::drawTexture(const Image& texture, const PixelRect& source, const AffineTransform& texelToTarget,
@@ -191,10 +225,10 @@ void DrawList::draw(Canvas& canvas) const
 void DrawList::draw(Image& target, int bands) const
 {
     bands = std::clamp(bands, 1, std::max(target.height(), 1));
-    auto drawBand = [this, &target, bands](int band) {
-        const int top = target.height() * band / bands, bottom = target.height() * (band + 1) / bands;
+    const std::vector<int> edges = bandEdges({0, 0, target.width(), target.height()}, bands);
+    auto drawBand = [this, &target, &edges](int band) {
         Canvas canvas(target);
-        canvas.pushClipRect({0, top, target.width(), bottom - top});
+        canvas.pushClipRect({0, edges[std::size_t(band)], target.width(), edges[std::size_t(band) + 1] - edges[std::size_t(band)]});
         draw(canvas);
     };
     std::vector<std::jthread> helpers;

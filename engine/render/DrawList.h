@@ -54,13 +54,19 @@ private:
         const Image* texture = nullptr;
         /// The texels of a texture, a clip, or the bounds of a stencil.
         PixelRect rect{};
+        /// The pixels a texture or polygon may touch.
+        PixelRect reach{};
         AffineTransform transform{};
         /// A polygon's points in _points.
         std::uint32_t first = 0;
         std::uint32_t count = 0;
     };
 
+    /// Notes the pixels the newest command may touch, in it and in the open stencil's bounds.
     void grow(std::span<const Vec2> points);
+    /// The first row of each of `bands` bands of `frame`, and the row past the last band: the rows are
+    /// split where about as much is drawn above as below.
+    std::vector<int> bandEdges(const PixelRect& frame, int bands) const;
 
     std::vector<Command> _commands;
     std::vector<Vec2> _points;
