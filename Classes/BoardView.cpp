@@ -9,6 +9,7 @@
 #include "MapGrid.h"
 #include "Pay.h"
 #include "PublicPopWin.h"
+#include "SkillControl.h"
 #include "SoundMgr.h"
 #include "Sys.h"
 #include "SysAbility.h"
@@ -214,7 +215,6 @@ bool BoardView::loadRes()
         });
         buttons.push_back(button);
     }
-    // The props and skills act in their own code; here they are laid out with their badges.
     for (int n = 1; n <= kPropCount; ++n) {
         const auto i = static_cast<std::size_t>(n - 1);
         for (engine::ui::Widget* badge : {propCounts[i], propPrices[i]})
@@ -229,12 +229,12 @@ bool BoardView::loadRes()
             price->setPosition(middleOf(propPrices[i]));
             propPrices[i]->addChild(price, 1);
         }
-        buttons.push_back(props[i]);
     }
-    for (engine::ui::Widget* skill : skills) {
-        skill->setTouchEnabled(false);
-        buttons.push_back(skill);
-    }
+    bindPropButtons();
+    bindSkillButtons();
+    if (engine::ui::Widget* doubleAttack = widget("doubleAttack"))
+        doubleAttack->setVisible(false);
+    widget("doubleAttackTitle")->setVisible(false);
 
     addLabels();
     addWaveIcons();
@@ -355,19 +355,6 @@ void BoardView::setFortVisible(bool visible)
         fortIcons[static_cast<std::size_t>(slot - 1)]->setVisible(visible && fortIdOfSlot(slot) > 0);
 }
 
-void BoardView::RefreshPropsNum()
-{
-    UserData* profile = UserData::getInstance();
-    for (int n = 1; n <= kPropCount; ++n) {
-        const auto i = static_cast<std::size_t>(n - 1);
-        const int owned = profile->getPropsCnt(n);
-        if (auto* count = dynamic_cast<engine::LabelAtlas*>(propCounts[i]->getChildByTag(kPropCountTag)))
-            count->setString(std::to_string(owned));
-        propCounts[i]->setVisible(owned > 0);
-        propPrices[i]->setVisible(owned <= 0);
-    }
-}
-
 void BoardView::listenForTouches()
 {
     engine::Layer* catcher = engine::Layer::create();
@@ -378,7 +365,7 @@ void BoardView::listenForTouches()
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
     listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) { onTouchCancelled(touch, event); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, catcher);
 }
 
@@ -549,6 +536,11 @@ void BoardView::RefreshHp(float percent)
         shaking = true;
         scheduleOnce([this](float) { shaking = false; }, "shaking", 1.0f);
     }
+    setHpBar(percent);
+}
+
+void BoardView::setHpBar(float percent)
+{
     asBar(hpBar)->setPercent(percent);
     startHpWarning(static_cast<int>(percent) <= kHpWarningPercent);
 }
@@ -588,36 +580,8 @@ void BoardView::RefreshEnergy(float energy)
 {
     shownEnergy = energy;
     asBar(mpBar)->setPercent(energyPercent(energy));
-    for (int n = 1; n <= kSkillCount; ++n) {
-        const SysAbility* skill = Sys::getInstance()->getAbilityById(n);
-        RefrshSkill(n, skill && energy >= static_cast<float>(skill->needEnergy));
-    }
-}
-
-void BoardView::RefrshSkill(int skill, bool enabled)
-{
-    engine::ui::Widget* button = skillButton(skill);
-    auto* art = dynamic_cast<engine::ui::Button*>(button);
-    if (!art || button->isTouchEnabled() == enabled)
-        return;
-    button->setTouchEnabled(enabled);
-    art->loadTextureNormal({"skill_" + std::to_string(skill) + (enabled ? ".png" : "no.png")});
-    if (!enabled || !button->isVisible())
-        return;
-    const std::string name = "skilltextname" + std::to_string(skill) + ".png";
-    auto* banner = dynamic_cast<engine::Sprite*>(getChildByTag(kSkillNameTag));
-    if (banner) {
-        banner->setSpriteFrame(name);
-        return;
-    }
-    if (!(banner = engine::Sprite::createWithSpriteFrameName(name)))
-        return;
-    banner->setAnchorPoint({0.5f, 0.5f});
-    banner->setPosition(winSize.width / 2, button->getParent()->convertToWorldSpace(button->getPosition()).y + 50);
-    banner->setOpacity(0);
-    addChild(banner, 2, kSkillNameTag);
-    banner->runAction(engine::Sequence::create(engine::FadeIn::create(0.3f), engine::DelayTime::create(2.0f),
-                                               engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
+    for (int n = 1; n <= kSkillCount; ++n)
+        RefrshSkill(n, energy >= static_cast<float>(SkillControl::energyCost(n)));
 }
 
 std::string BoardView::groupGold(long long gold)
@@ -928,9 +892,17 @@ bool BoardView::onTouchBegan(engine::Touch*, engine::Event*)
 void BoardView::onTouchMoved(engine::Touch* touch, engine::Event*)
 {
     FrotGunMovPos(touch->getLocation());
+    SkillMapMovePos(touch->getLocation());
 }
 
 void BoardView::onTouchEnded(engine::Touch* touch, engine::Event*)
 {
     finishBuild(touch->getLocation());
+    releaseSkill(touch->getLocation());
+}
+
+void BoardView::onTouchCancelled(engine::Touch* touch, engine::Event*)
+{
+    finishBuild(touch->getLocation());
+    cancelSkill();
 }

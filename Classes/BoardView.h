@@ -17,6 +17,7 @@ class Touch;
 } // namespace engine
 
 class FortGunMove;
+class SkillControl;
 class WaveFight;
 
 /// The battle's head-up display over the board: hit points, energy, gold, the wave track, the start
@@ -48,6 +49,23 @@ public:
     static constexpr int kMultiKillTag = 58;
     /// The count label on a prop's count badge.
     static constexpr int kPropCountTag = 10;
+    /// The shield on the board's effect layer.
+    static constexpr int kShieldTag = 23;
+    /// Children of the double-attack widget: the blinking glow and the seconds left.
+    static constexpr int kDoubleAttackGlowTag = 9;
+    static constexpr int kDoubleAttackTimeTag = 10;
+    /// The flash on the hit-point frame when a refill is complete.
+    static constexpr int kRefillFlashTag = 1;
+    /// Seconds the shield holds after its first, and the double-attack countdown.
+    static constexpr int kShieldSeconds = 10;
+    static constexpr int kDoubleAttackSeconds = 15;
+    /// Rows of the board the air strike bombs, and what each strike does.
+    static constexpr int kStrikeRows = 6;
+    static constexpr int kStrikeDamage = 8000;
+    /// Battle-clock ticks of invincibility the air strike gives.
+    static constexpr int kStrikeInvincibleTicks = 15;
+    /// Gold spending source of a prop bought in battle.
+    static constexpr int kPropGoldReason = 9;
     /// The guide asks for the first fort on this cell.
     static constexpr int kGuideCell = 69;
 
@@ -66,6 +84,7 @@ public:
     void setCombNum(int combo);
     void CallMkillFunc();
     void UpdateWaveFight(int wave);
+    /// Count and price badges of every prop from the profile: the count while one is owned, else the price.
     void RefreshPropsNum();
     /// Fort slots from the profile's equipped forts: icons, prices, which slots show.
     void RefreshForts();
@@ -100,14 +119,48 @@ public:
     /// Clears the HUD pointer, drops the board and every window, and plays the same battle again.
     void RefreshGame();
 
-    // Hooks the skills and props fill in: the buttons exist with their art and badges.
+    // Skills (BoardViewSkills.cpp): dragged from their buttons onto the board on combo energy.
+    /// A finger comes down on skill button `skill`: its marker appears there and follows the finger.
+    /// Refused after the battle, while paused, without the energy, or while that skill's marker is out.
+    void onTouchSkill(int skill);
+    /// The finger passes `worldPoint`: the marker follows, armed beyond 50 points from its button.
+    void SkillMapMovePos(engine::Vec2 worldPoint);
+    /// The finger lets go at `worldPoint`: an armed marker fires there, an unarmed one is called off.
+    void releaseSkill(engine::Vec2 worldPoint);
+    /// The finger was taken away by the system: the skill being aimed is called off.
+    void cancelSkill();
+    /// The marker of `skill` on the board (aiming or striking), or null.
+    SkillControl* skillControl(int skill) const;
+    /// The strike of `skill` has finished and its marker has gone.
+    void onSkillDone(int skill);
+    /// Enables skill button `skill` (bright art, a name banner) or disables it (grey art).
     void RefrshSkill(int skill, bool enabled);
+    /// Greys every skill button but the one being aimed; true brings back the art of the enabled ones.
+    void setAllSkillVisible(bool visible);
     engine::ui::Widget* skillButton(int skill) const { return skills[static_cast<std::size_t>(skill - 1)]; }
+
+    // Props (BoardViewProps.cpp): from stock, or bought with gold on the spot.
+    /// The finger lets go of prop button `id`: one from stock or paid for, then its effect. Refused
+    /// after the battle, while paused, while its effect runs, after the repair of this battle, and
+    /// without stock or gold (nothing taken).
+    void onTouchProps(int id);
+    /// Whether a press on prop `id` would be taken now (stock or gold aside).
+    bool isPropReady(int id) const;
+    void usePropsById(int id);
+    /// The prop's effect has ended: its button works again.
+    void UpdatePropsState(int id);
+    void UpteDefendState(float elapsed);
+    void UpdateDoubleAtk(float elapsed);
+    void PlayClearAllBomb(float elapsed);
+    /// The hit-point bar climbs to the base's hit points, a percent each 0.01 s.
+    void startHpRefill();
+    void UpdateHpNum(float elapsed);
     engine::ui::Widget* propButton(int prop) const { return props[static_cast<std::size_t>(prop - 1)]; }
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
     void onBackKey();
 
     void onEnter() override;
@@ -141,6 +194,12 @@ public:
     engine::Vector<WaveFight*> waveIcons;
     bool shaking = false;
     std::vector<engine::ui::Widget*> buttons;
+    int shieldCount = kShieldSeconds;
+    int doubleCount = kDoubleAttackSeconds;
+    /// Rows the air strike has bombed so far.
+    int strikeRow = 0;
+    /// A prop's effect runs; for the repair, it was used in this battle.
+    std::array<bool, kPropCount> propsSpent{};
 
 protected:
     BoardView() = default;
@@ -169,6 +228,14 @@ private:
     void flashWhite(float seconds);
     void showComboBanner(int combo);
     void stopBanners();
+    void bindSkillButtons();
+    void bindPropButtons();
+    void showPropSpent(int id, bool spent);
+    void raiseShield();
+    void startDoubleAttack();
+    void showDoubleCount();
+    void startAirStrike();
+    void setHpBar(float percent);
     FortGunMove* fortPanel() const;
     /// The cell of the board under a world point, or null.
     class MapGrid* cellAt(engine::Vec2 worldPoint) const;

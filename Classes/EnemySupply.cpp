@@ -1,7 +1,9 @@
 #include "EnemySupply.h"
 
+#include "BoardView.h"
 #include "EnemyArt.h"
 #include "MapBoard.h"
+#include "UIGlobal.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
@@ -110,5 +112,7 @@ void EnemySupply::onPowerArrived()
 void EnemySupply::onRepairArrived()
 {
     removeFromParent();
+    if (BoardView* hud = UIGlobal::boardView)
+        hud->startHpRefill();
     EnemyDrop::remove();
 }

@@ -186,11 +186,28 @@ public:
     /// The gun in use becomes the first equipped gun of the next battle.
     void changeGunByGame();
 
-    // Battle props the supply crates use too (MapBoardProps.cpp).
-    /// The base back to full hit points.
+    // Battle props the supply crates use too, and the skills' area strikes (MapBoardProps.cpp).
+    /// The base back to full hit points at once; the HUD shows it with its refill animation.
     void useFullHP();
-    /// Six seconds of doubled gun fire; during one already running the six seconds start again.
+    /// Six seconds of doubled gun fire; during one already running the six seconds start again and the
+    /// indicator stays the one it was.
     void beginGunDoubleAtk();
+    /// Ends the doubled fire at once; the next clock tick takes the indicator away.
+    void endGunDoubleAtk();
+    /// While the shield is up the base takes no damage and enemy fire bursts in front of the gun.
+    void beginAbsDfs();
+    void endAbsDfs();
+    /// Hurts by `damage` every enemy within `radius` (plus its own) of `point` in board space that the
+    /// current strike has not struck yet; enemies under a cover are out of reach.
+    void useBombHurt(engine::Vec2 point, int radius, int damage);
+    /// Slows every enemy in reach to `value` percent of its speed for `period` ticks.
+    void useBombSlow(engine::Vec2 point, int radius, int period, int value);
+    /// Seven strikes of radius 75 along the band of board row `row` (0 at the bottom).
+    void useBombRow(int row, int damage);
+    /// The current strike is over: the enemies it struck may be struck by the next one.
+    void useBombClear();
+    /// Moves the board by `offset` and back, `times` times, each way taking `seconds`.
+    void shake(engine::Vec2 offset, float seconds, int times);
 
     // Records every spawned enemy and built fort reads, from their files once per battle: a file changed
     // on disk shows in the next battle.
@@ -205,7 +222,7 @@ public:
     engine::Vector<Enemy*> parkedEnemies;
     /// Live shots; each adds itself when fired and removes itself when done.
     engine::Vector<BulletBase*> bullets;
-    /// Enemies the current bomb has already struck.
+    /// Enemies the current strike has already struck.
     engine::Vector<Enemy*> bombHitEnemies;
     engine::RefPtr<engine::Sprite> doubleAtkEffect;
 

@@ -55,6 +55,12 @@ Session::Session(const RunOptions& options)
 {
     sortByTime(_screenshots);
     sortByTime(_uiDumps);
+    // Skill points in the pixels of a screenshot taken at that moment.
+    _trace.setPixelMapper([](engine::Vec2 point) {
+        const engine::Size frame = engine::Director::getInstance()->getFrameSize();
+        return engine::designToFramebuffer(static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)))
+            .apply(point);
+    });
 }
 
 Session::~Session()

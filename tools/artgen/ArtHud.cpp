@@ -38,10 +38,11 @@ void bar(Paint& p, Color color)
     p.box(2, 1, p.width() - 4.0, p.height() * 0.35, p.height() / 4.0, palette::white.withAlpha(0.3), 0);
 }
 
+/// The mark on a skill button: 1 the bomb, 2 the freeze, 3 the barrage.
 void skillSymbol(Paint& p, int skill)
 {
     const double cx = p.cx(), cy = p.cy(), s = p.width() / 80.0;
-    if (skill == 1) {
+    if (skill == 3) {
         for (int i = 0; i < 3; ++i) {
             p.save();
             p.translate(cx - 14 * s + i * 14 * s, cy + 4 * s);
@@ -271,9 +272,9 @@ void addHudArt(Registry& r)
     r.frame(sheets::banners, "mkill.png", 200, 50, [](Paint& p) { caption(p, "MULTI KILL", palette::fire); });
 
     // Skills.
-    const char* skillNames[] = {"BARRAGE", "FREEZE", "NUKE"};
+    const char* skillNames[] = {"NUKE", "FREEZE", "BARRAGE"};
     for (int n = 1; n <= 3; ++n) {
-        const Color tint = n == 1 ? palette::red : n == 2 ? palette::ice : rgb(0x9cff6a);
+        const Color tint = n == 1 ? rgb(0x9cff6a) : n == 2 ? palette::ice : palette::red;
         r.frame(sheets::skills, "skillbg_" + id(n) + ".png", 160, 160, [tint](Paint& p) {
             p.flatEllipse(80, 80, 72, 72, tint.withAlpha(0.15));
             p.ring(80, 80, 72, 10, tint, 0.9);

@@ -278,4 +278,56 @@ std::optional<engine::Vec2> chooseAim(const BoardState& state)
     return best;
 }
 
+std::pair<engine::Vec2, int> densestCircle(const BoardState& state, int radius)
+{
+    std::pair<engine::Vec2, int> best{{}, 0};
+    for (engine::Vec2 centre : state.exposedEnemies) {
+        int inside = 0;
+        for (engine::Vec2 other : state.exposedEnemies)
+            inside += centre.distance(other) <= static_cast<float>(radius) ? 1 : 0;
+        if (inside > best.second)
+            best = {centre, inside};
+    }
+    return best;
+}
+
+std::optional<SkillShot> chooseSkill(const BoardState& state)
+{
+    std::optional<SkillShot> best;
+    int bestCount = 0;
+    int bestCost = 0;
+    for (int skill = 1; skill <= kSkillCount; ++skill) {
+        const SkillState& here = state.skills[static_cast<std::size_t>(skill - 1)];
+        if (!here.ready)
+            continue;
+        const auto [centre, count] = densestCircle(state, here.radius);
+        if (count < kSkillCrowd)
+            continue;
+        if (count > bestCount || (count == bestCount && here.energyCost > bestCost)) {
+            best = SkillShot{skill, centre};
+            bestCount = count;
+            bestCost = here.energyCost;
+        }
+    }
+    return best;
+}
+
+bool canUseProp(const BoardState& state, int id)
+{
+    if (id < 1 || id > kPropCount)
+        return false;
+    const PropState& prop = state.props[static_cast<std::size_t>(id - 1)];
+    return prop.ready && (prop.owned > 0 || prop.price <= state.gold);
+}
+
+std::optional<int> chooseProp(const BoardState& state)
+{
+    if (state.bossShotIncoming && !state.shieldUp && canUseProp(state, kShieldProp))
+        return kShieldProp;
+    const bool low = state.maxHp > 0 && state.hp * 100 < state.maxHp * kRepairPercent;
+    if (low && canUseProp(state, kRepairProp))
+        return kRepairProp;
+    return std::nullopt;
+}
+
 } // namespace sim

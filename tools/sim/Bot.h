@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,28 @@ struct GunSlot {
     int atk = 0;
 };
 
+constexpr int kSkillCount = 3;
+constexpr int kPropCount = 4;
+constexpr int kShieldProp = 1;
+constexpr int kRepairProp = 3;
+
+/// A skill button as the player sees it.
+struct SkillState {
+    /// Shown and lit: energy enough and none of this skill out on the board.
+    bool ready = false;
+    /// Reach of its strike around the release point.
+    int radius = 0;
+    int energyCost = 0;
+};
+
+/// A prop button as the player sees it.
+struct PropState {
+    /// Shown and taking presses (its effect is not running, the repair not used up).
+    bool ready = false;
+    int owned = 0;
+    int price = 0;
+};
+
 struct BoardState {
     std::array<CellState, kBoardCells> cells{};
     /// Routes ground enemies walk, as cell indices from the entry to the cell in front of the gun.
@@ -54,6 +77,15 @@ struct BoardState {
     std::vector<FortOffer> offers;
     /// Board-space positions of the live enemies.
     std::vector<engine::Vec2> enemies;
+    /// Board-space positions of the live enemies a strike can reach (none under a cover).
+    std::vector<engine::Vec2> exposedEnemies;
+    std::array<SkillState, kSkillCount> skills{};
+    std::array<PropState, kPropCount> props{};
+    int hp = 0;
+    int maxHp = 0;
+    bool shieldUp = false;
+    /// A boss's shot is on its way to the base.
+    bool bossShotIncoming = false;
     engine::Vec2 gunPosition;
     int gold = 0;
     int fortLimit = 0;
@@ -107,5 +139,28 @@ int chooseGunSlot(const std::vector<GunSlot>& slots);
 
 /// Where to point the gun: the live enemy nearest to the gun within its turning arc.
 std::optional<engine::Vec2> chooseAim(const BoardState& state);
+
+/// Enemies a strike needs in its circle before the bot spends energy on it.
+constexpr int kSkillCrowd = 3;
+/// Below this percent of its hit points the base is repaired.
+constexpr int kRepairPercent = 30;
+
+struct SkillShot {
+    int skill = 0;
+    /// Release point in board space.
+    engine::Vec2 at;
+    bool operator==(const SkillShot&) const = default;
+};
+
+/// The enemy whose circle of `radius` holds most exposed enemies, and how many (the first among equals).
+std::pair<engine::Vec2, int> densestCircle(const BoardState& state, int radius);
+/// A ready skill whose circle around some exposed enemy holds at least kSkillCrowd of them: the one
+/// that reaches most, the dearer among equals; nothing when no circle is crowded enough.
+std::optional<SkillShot> chooseSkill(const BoardState& state);
+/// Whether prop `id` can be had now: its button is ready and one is owned or the gold pays for it.
+bool canUseProp(const BoardState& state, int id);
+/// The shield when a boss's shot is coming and the shield is down; else the repair when the base is
+/// below kRepairPercent; nothing otherwise.
+std::optional<int> chooseProp(const BoardState& state);
 
 } // namespace sim

@@ -2,6 +2,7 @@
 
 #include "AStar.h"
 #include "BoardView.h"
+#include "EnemyBossBullet.h"
 #include "Fort.h"
 #include "Gun.h"
 #include "MapBoard.h"
@@ -9,11 +10,13 @@
 #include "Pay.h"
 #include "PopBuyFortMax.h"
 #include "PublicPopWin.h"
+#include "SkillControl.h"
 #include "Sys.h"
 #include "SysEnemyTeam.h"
 #include "SysEnemyWave.h"
 #include "SysFort.h"
 #include "SysGun.h"
+#include "SysProps.h"
 #include "UIGlobal.h"
 #include "UserData.h"
 
@@ -117,6 +120,7 @@ BoardState BotPlayer::look(MapBoard& board)
     BoardState state;
     lookAtForts(board, state);
     lookAtEnemies(board, state);
+    lookAtHud(board, state);
     return state;
 }
 
@@ -136,19 +140,69 @@ void BotPlayer::lookAtForts(const MapBoard& board, BoardState& state) const
             here.upgradeCost = fort->getUpgradeCost();
         }
     }
-    UserData* profile = UserData::getInstance();
-    state.gold = profile->getGold();
     state.fortLimit = BoardView::fortLimit();
     state.slotPrice = Pay::fortLimitPrice(state.fortLimit).value_or(0);
 }
 
 void BotPlayer::lookAtEnemies(const MapBoard& board, BoardState& state)
 {
-    for (Enemy* enemy : board.enemies)
+    for (Enemy* enemy : board.enemies) {
         if (!enemy->isDead && !enemy->isEscaped && enemy->getParent())
             state.enemies.push_back(enemy->getPos());
+        else
+            continue;
+        const MapGrid* under = enemy->getGrid();
+        if (!under || under->getCover() == 0)
+            state.exposedEnemies.push_back(enemy->getPos());
+        if (dynamic_cast<EnemyBossBullet*>(enemy))
+            state.bossShotIncoming = true;
+    }
     if (const Gun* gun = board.getGun())
         state.gunPosition = gun->getPosition();
+}
+
+void BotPlayer::lookAtHud(const MapBoard& board, BoardState& state)
+{
+    UserData* profile = UserData::getInstance();
+    state.gold = profile->getGold();
+    state.hp = board.hp;
+    state.maxHp = board.maxHp;
+    state.shieldUp = board.absDefence;
+    const BoardView* hud = UIGlobal::boardView;
+    if (!hud)
+        return;
+    for (int skill = 1; skill <= kSkillCount; ++skill) {
+        SkillState& here = state.skills[static_cast<std::size_t>(skill - 1)];
+        here.radius = SkillControl::radiusOf(skill);
+        here.energyCost = SkillControl::energyCost(skill);
+        here.ready = hud->skillButton(skill)->isVisible() && board.energy >= here.energyCost &&
+                     !hud->skillControl(skill) && !hud->battleEnded && hud->pauseCount == 0;
+    }
+    for (int id = 1; id <= kPropCount; ++id) {
+        PropState& prop = state.props[static_cast<std::size_t>(id - 1)];
+        prop.ready = hud->propButton(id)->isVisible() && hud->isPropReady(id);
+        prop.owned = profile->getPropsCnt(id);
+        const SysProps* record = Sys::getInstance()->getPropById(id);
+        prop.price = record ? record->price : 0;
+    }
+}
+
+bool BotPlayer::fireSkill(MapBoard& board, const SkillShot& shot)
+{
+    BoardView* hud = UIGlobal::boardView;
+    if (!hud)
+        return false;
+    const engine::Vec2 at = board.effectLayer->convertToWorldSpace(shot.at);
+    const engine::ui::Widget* button = hud->skillButton(shot.skill);
+    const engine::Size size = button->getContentSize();
+    // A release this close to the button calls the skill off.
+    if (at.distance(button->convertToWorldSpace({size.width / 2, size.height / 2})) <= SkillControl::kArmDistance)
+        return false;
+    // What a finger's drag from the button does: down on it, across the board, up over the enemies.
+    hud->onTouchSkill(shot.skill);
+    hud->SkillMapMovePos(at);
+    hud->releaseSkill(at);
+    return true;
 }
 
 void BotPlayer::build(MapBoard& board, int cell, int fortId)
@@ -193,14 +247,22 @@ void BotPlayer::act(MapBoard& board)
     if (_steps == 0)
         takeStrongestGun(board);
     const bool movesNow = _steps++ % kStepsBetweenMoves == 0;
-    // The gun is aimed every step from the enemies alone; the rest of the board is read only when a move
-    // is weighed. Routes are kept up to date every step all the same, as the board changes under them.
+    // The gun, the skills and the props are weighed every step from the enemies and the HUD; the forts
+    // are read only when a move is weighed. Routes are kept up to date every step all the same, as the
+    // board changes under them.
     refreshRoutes(board);
     BoardState state;
     lookAtEnemies(board, state);
+    lookAtHud(board, state);
     if (Gun* gun = board.getGun())
         if (std::optional<engine::Vec2> aim = chooseAim(state))
             gun->turnTo(*aim);
+    if (std::optional<int> prop = chooseProp(state))
+        if (BoardView* hud = UIGlobal::boardView)
+            // The release on the prop's button.
+            hud->onTouchProps(*prop);
+    if (std::optional<SkillShot> shot = chooseSkill(state))
+        fireSkill(board, *shot);
     if (!movesNow)
         return;
     lookAtForts(board, state);

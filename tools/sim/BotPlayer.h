@@ -11,23 +11,24 @@ namespace sim {
 
 /// Plays a running battle the way a player can: builds equipped forts on free cells through the HUD's
 /// build (the call a finger's drag from a fort slot ends in), buys a fort slot through the fort-limit
-/// window when the gold pays for it and a fort, upgrades and sells as the fort panel does, and aims the
-/// gun.
+/// window when the gold pays for it and a fort, upgrades and sells as the fort panel does, aims the
+/// gun, drags a lit skill onto a crowd of enemies, and presses the repair when the base is low and the
+/// shield when a boss's shot is coming, as the HUD's buttons do.
 class BotPlayer {
 public:
     BotPlayer(BotKind kind, MapBoard& board);
 
-    /// One look at the board, made every battle step (0.1 s): the gun is aimed every step, forts are
-    /// considered every half second.
+    /// One look at the board, made every battle step (0.1 s): the gun is aimed and skills and props
+    /// are considered every step, forts every half second.
     void act(MapBoard& board);
 
     /// What the bot sees of the board right now.
     BoardState look(MapBoard& board);
 
 private:
-    /// Routes, offers, cells, gold and the fort limit.
+    /// Routes, offers, cells and the fort limit.
     void lookAtForts(const MapBoard& board, BoardState& state) const;
-    /// Where the live enemies and the gun are.
+    /// Where the live enemies (those out of cover, boss shots) and the gun are.
     static void lookAtEnemies(const MapBoard& board, BoardState& state);
 
     struct Entry {
@@ -40,6 +41,10 @@ private:
     /// Switches, as the HUD's change-gun button does, to the strongest equipped gun.
     void takeStrongestGun(MapBoard& board);
     void build(MapBoard& board, int cell, int fortId);
+    /// What the player sees of the base, the gold and the HUD's skill and prop buttons.
+    static void lookAtHud(const MapBoard& board, BoardState& state);
+    /// Drags the skill from its button to the shot's point; false when the point is too near the button.
+    bool fireSkill(MapBoard& board, const SkillShot& shot);
 
     BotKind _kind;
     int _steps = 0;

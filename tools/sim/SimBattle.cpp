@@ -86,12 +86,20 @@ std::string overlayMap(const std::string& file, int mapId, const fs::path& overl
     return {};
 }
 
+constexpr int kShotWidth = static_cast<int>(AppDelegate::kDesignSize.width);
+constexpr int kShotHeight = static_cast<int>(AppDelegate::kDesignSize.height);
+
 bool saveBoardPicture(const std::string& path)
 {
-    engine::Image frame(static_cast<int>(AppDelegate::kDesignSize.width),
-                        static_cast<int>(AppDelegate::kDesignSize.height));
+    engine::Image frame(kShotWidth, kShotHeight);
     engine::renderScene(engine::Director::getInstance()->getRunningScene(), frame);
     return frame.saveToPNG(path);
+}
+
+/// Where a design point is in the run's screenshots, which show the whole design frame.
+engine::Vec2 screenshotPixel(engine::Vec2 design)
+{
+    return engine::designToFramebuffer(kShotWidth, kShotHeight).apply(design);
 }
 
 /// Writes the screenshots due at `seconds` of battle time; false when one could not be written.
@@ -136,6 +144,7 @@ std::string resultLine(const BattleResult& result)
         {"stars", result.stars}, {"hp", result.hp},               {"maxHp", result.maxHp},
         {"kills", result.kills}, {"counted", result.counted},     {"goldEarned", result.goldEarned},
         {"waves", result.waves}, {"battleSeconds", result.battleSeconds}, {"wallMs", result.wallMs},
+        {"skills", result.skills}, {"props", result.props},
     };
     return line.dump();
 }
@@ -214,6 +223,8 @@ void book(const SimOptions& options, const TraceWriter& trace, long long steps, 
     result.stars = trace.stars();
     result.waves = trace.lastWave();
     result.battleSeconds = static_cast<double>(steps) / kStepsPerSecond;
+    result.skills = trace.skills();
+    result.props = trace.props();
     if (const MapBoard* board = MapBoard::getInstance()) {
         result.hp = board->hp;
         result.maxHp = board->maxHp;
@@ -293,6 +304,7 @@ BattleRun runBattle(const SimOptions& options, const std::string& packageDir)
     const long long liveBefore = engine::Ref::liveCount();
     BattleRun run;
     TraceWriter trace(traceFile.is_open() ? &traceFile : nullptr);
+    trace.setPixelMapper(screenshotPixel);
     {
         RunScope scope(&trace);
         run = play(options, packageDir, temp.path(), trace);

@@ -24,6 +24,9 @@ struct BattleResult {
     int waves = 0;
     double battleSeconds = 0;
     double wallMs = 0;
+    /// Skills fired and props used.
+    int skills = 0;
+    int props = 0;
     /// Engine objects still alive once the battle and everything it loaded were let go.
     long long liveRefs = 0;
 };

@@ -85,9 +85,19 @@ void TraceWriter::onGold(long long amount, int reason)
     write("gold", {{"amount", amount}, {"reason", reason}}, true);
 }
 
-void TraceWriter::onSkill(int id, float x, float y) { write("skill", {{"id", id}, {"x", x}, {"y", y}}, true); }
+void TraceWriter::onSkill(int id, float x, float y)
+{
+    ++_skills;
+    const engine::Vec2 at = _toPixels ? _toPixels({x, y}) : engine::Vec2(x, y);
+    // Whole pixels, as a script names them.
+    write("skill", {{"id", id}, {"x", std::lround(at.x)}, {"y", std::lround(at.y)}});
+}
 
-void TraceWriter::onProp(int id, bool paid) { write("prop", {{"id", id}, {"paid", paid}}, true); }
+void TraceWriter::onProp(int id, bool paid)
+{
+    ++_props;
+    write("prop", {{"id", id}, {"paid", paid}});
+}
 
 void TraceWriter::onScene(const std::string& name)
 {
@@ -98,6 +108,8 @@ void TraceWriter::onScene(const std::string& name)
     _ended = false;
     _won = false;
     _stars = 0;
+    _skills = 0;
+    _props = 0;
     write("scene", {{"name", name}}, true);
 }
 

@@ -2,6 +2,8 @@
 
 #include "BattleTrace.h"
 
+#include "engine/base/Math.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -17,15 +19,20 @@ namespace sim {
 /// the order they join the board, so kills and escapes name the spawn they end. Also keeps the outcome,
 /// for the result line, and the open popups.
 ///
-/// A battle trace (the simulator's) has the battle's events only. A session trace, made with a clock,
-/// follows a whole run of the game: each line starts with "s", the clock's seconds, and the screens,
-/// popups, fort upgrades and sales, gold, skills and props come too.
+/// A battle trace (the simulator's) has the battle's events only, skills and props among them. A session
+/// trace, made with a clock, follows a whole run of the game: each line starts with "s", the clock's
+/// seconds, and the screens, popups, fort upgrades and sales and gold come too.
 class TraceWriter final : public BattleTrace::Listener {
 public:
     using Seconds = std::function<double()>;
+    /// A design point as a pixel of the screenshots the run takes.
+    using ToPixels = std::function<engine::Vec2(engine::Vec2)>;
 
     /// `out` may be null: only the outcome and the popups are kept.
     explicit TraceWriter(std::ostream* out, Seconds seconds = {}) : _out(out), _seconds(std::move(seconds)) {}
+
+    /// Skill points are written in the pixels `toPixels` gives (design points without one).
+    void setPixelMapper(ToPixels toPixels) { _toPixels = std::move(toPixels); }
 
     void onClockTick() override { ++_tick; }
     void onWave(int number) override;
@@ -54,6 +61,9 @@ public:
     bool ended() const { return _ended; }
     bool won() const { return _won; }
     int stars() const { return _stars; }
+    /// Skills fired and props used since the battle began.
+    int skills() const { return _skills; }
+    int props() const { return _props; }
     /// Class names of the windows open now, bottom first.
     const std::vector<std::string>& openPopups() const { return _popups; }
 
@@ -74,6 +84,9 @@ private:
     bool _ended = false;
     bool _won = false;
     int _stars = 0;
+    int _skills = 0;
+    int _props = 0;
+    ToPixels _toPixels;
     std::vector<std::string> _popups;
 };
 

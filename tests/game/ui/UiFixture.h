@@ -42,12 +42,18 @@ inline const char* const kSheets[] = {
 inline const char* const kWindowEvents[] = {GameEvent::OpenWinEvent, GameEvent::OpenNoGridWinEvent,
                                             GameEvent::CloseWinEvent};
 
-/// Keeps the popups the battle trace reports, as "+Name" and "-Name".
+/// Keeps what the battle trace reports: popups as "+Name" and "-Name", upgrades, sales, skills and props.
 class PopupTrace final : public BattleTrace::Listener {
 public:
     void onPopup(const std::string& name, bool open) override { lines.push_back((open ? "+" : "-") + name); }
     void onUpgrade(int cell, int level) override { lines.push_back("upgrade " + std::to_string(cell) + " " + std::to_string(level)); }
     void onSell(int cell, int gold) override { lines.push_back("sell " + std::to_string(cell) + " " + std::to_string(gold)); }
+    void onSkill(int id, float x, float y) override
+    {
+        lines.push_back("skill " + std::to_string(id) + " " + std::to_string(std::lround(x)) + " " +
+                        std::to_string(std::lround(y)));
+    }
+    void onProp(int id, bool paid) override { lines.push_back("prop " + std::to_string(id) + (paid ? " paid" : " stock")); }
     std::vector<std::string> lines;
 };
 

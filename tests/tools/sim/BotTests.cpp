@@ -201,6 +201,58 @@ TEST(BotTest, TakesTheGunThatDoesMostDamageAMinute)
     }
 }
 
+/// Skills lit with the game's reaches and costs (bomb, freeze, barrage).
+BoardState withSkills(bool bomb, bool freeze, bool barrage)
+{
+    BoardState state = corridor();
+    state.skills = {{{bomb, 200, 80}, {freeze, 160, 60}, {barrage, 120, 45}}};
+    return state;
+}
+
+TEST(BotTest, FiresALitSkillOnlyWhereEnoughEnemiesStandInItsCircle)
+{
+    BoardState state = withSkills(true, true, true);
+    state.exposedEnemies = {{100, 800}, {300, 800}};
+    EXPECT_FALSE(chooseSkill(state)) << "two are not a crowd";
+    state.exposedEnemies.push_back({300, 600});
+    // Three fit only the bomb's circle round (300, 800): 200 and 200 points away.
+    EXPECT_EQ(chooseSkill(state), (SkillShot{1, {300, 800}}));
+    state.skills[0].ready = false;
+    EXPECT_FALSE(chooseSkill(state)) << "the freeze's circle holds only two";
+    state.exposedEnemies = {{300, 800}, {340, 800}, {300, 840}, {600, 200}};
+    EXPECT_EQ(chooseSkill(state), (SkillShot{2, {300, 800}})) << "the dearer of two that reach as many";
+    state.skills[1].ready = false;
+    EXPECT_EQ(chooseSkill(state), (SkillShot{3, {300, 800}}));
+    state.skills[2].ready = false;
+    EXPECT_FALSE(chooseSkill(state)) << "nothing lit";
+}
+
+TEST(BotTest, ShieldsBeforeABossShotLandsAndRepairsALowBase)
+{
+    BoardState state = corridor();
+    state.maxHp = 1000;
+    state.hp = 1000;
+    for (PropState& prop : state.props)
+        prop = {true, 0, 5000};
+    state.gold = 5000;
+    EXPECT_FALSE(chooseProp(state));
+    state.bossShotIncoming = true;
+    EXPECT_EQ(chooseProp(state), kShieldProp);
+    state.shieldUp = true;
+    EXPECT_FALSE(chooseProp(state)) << "the shield is already up";
+    state.hp = 299;
+    EXPECT_EQ(chooseProp(state), kRepairProp);
+    state.hp = 300;
+    EXPECT_FALSE(chooseProp(state)) << "30 percent is not low";
+    state.hp = 100;
+    state.gold = 4999;
+    EXPECT_FALSE(chooseProp(state)) << "neither owned nor paid for";
+    state.props[static_cast<std::size_t>(kRepairProp - 1)].owned = 1;
+    EXPECT_EQ(chooseProp(state), kRepairProp);
+    state.props[static_cast<std::size_t>(kRepairProp - 1)].ready = false;
+    EXPECT_FALSE(chooseProp(state)) << "used up in this battle";
+}
+
 TEST(BotTest, BotNames)
 {
     EXPECT_EQ(botKindFromName("none"), BotKind::None);

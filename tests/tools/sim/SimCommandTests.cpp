@@ -121,6 +121,7 @@ TEST_F(SimCommandTest, PrintsOneResultLineWithItsKeysInOrder)
         {"kills", json::value_t::number_unsigned},  {"counted", json::value_t::number_unsigned},
         {"goldEarned", json::value_t::number_unsigned}, {"waves", json::value_t::number_unsigned},
         {"battleSeconds", json::value_t::number_float}, {"wallMs", json::value_t::number_float},
+        {"skills", json::value_t::number_unsigned}, {"props", json::value_t::number_unsigned},
     };
     // Keys in the printed order: compare the text, since the parsed object sorts them.
     std::size_t at = 0;
@@ -203,6 +204,8 @@ TEST_F(SimCommandTest, StagesRunToTheirEndAndTheTraceAddsUp)
         int kills = 0;
         int killGold = 0;
         int builds = 0;
+        int skills = 0;
+        int props = 0;
         int lastTick = 0;
         int lastWave = 0;
         int hp = result["maxHp"];
@@ -232,6 +235,14 @@ TEST_F(SimCommandTest, StagesRunToTheirEndAndTheTraceAddsUp)
             } else if (ev == "build") {
                 EXPECT_GE(event["fort"].get<int>(), 1);
                 ++builds;
+            } else if (ev == "skill") {
+                EXPECT_GE(event["id"].get<int>(), 1);
+                EXPECT_LE(event["id"].get<int>(), 3);
+                ++skills;
+            } else if (ev == "prop") {
+                EXPECT_GE(event["id"].get<int>(), 1);
+                EXPECT_LE(event["id"].get<int>(), 4);
+                ++props;
             } else {
                 EXPECT_EQ(ev, "end");
             }
@@ -243,6 +254,8 @@ TEST_F(SimCommandTest, StagesRunToTheirEndAndTheTraceAddsUp)
         EXPECT_EQ(result["waves"], lastWave);
         EXPECT_EQ(result["hp"], hp);
         EXPECT_EQ(result["kills"], kills);
+        EXPECT_EQ(result["skills"], skills);
+        EXPECT_EQ(result["props"], props);
         // A new player may stand five forts on the board.
         EXPECT_EQ(builds >= 1, bot == "basic");
         EXPECT_LE(builds, 5);
@@ -477,8 +490,8 @@ TEST_F(SimCommandTest, ACampaignPrintsEveryBattleThenItsSummary)
     ASSERT_GE(output.battles.size(), 2u);
     const std::vector<std::string> battleKeys = {"stage", "seed",  "won",           "stars",  "hp",
                                                  "maxHp", "kills", "counted",       "goldEarned",
-                                                 "waves", "battleSeconds", "wallMs", "try", "goldAfter",
-                                                 "starsTotal"};
+                                                 "waves", "battleSeconds", "wallMs", "skills", "props",
+                                                 "try", "goldAfter", "starsTotal"};
     const std::string firstLine = lines(run.out).front();
     std::size_t at = 0;
     for (const std::string& key : battleKeys) {

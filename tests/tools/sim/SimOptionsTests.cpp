@@ -123,12 +123,18 @@ TEST(TraceWriterTest, ABattleTraceLeavesOutWhatOnlyASessionTraceHas)
     trace.onUpgrade(12, 2);
     trace.onSell(12, 90);
     trace.onGold(-150, 8);
-    trace.onSkill(1, 100, 200);
-    trace.onProp(2, true);
     trace.onScene("BoardView");
     trace.onBuild(1, 12);
-    EXPECT_EQ(out.str(), "{\"t\":0,\"ev\":\"build\",\"fort\":1,\"cell\":12}\n");
+    trace.setPixelMapper([](engine::Vec2 p) { return engine::Vec2(p.x, 1136 - p.y); });
+    trace.onSkill(1, 100, 200);
+    trace.onProp(2, true);
+    EXPECT_EQ(out.str(), "{\"t\":0,\"ev\":\"build\",\"fort\":1,\"cell\":12}\n"
+                         "{\"t\":0,\"ev\":\"skill\",\"id\":1,\"x\":100,\"y\":936}\n"
+                         "{\"t\":0,\"ev\":\"prop\",\"id\":2,\"paid\":true}\n")
+        << "skills and props are battle events, skills in screenshot pixels";
     EXPECT_EQ(trace.openPopups(), std::vector<std::string>{"PopBuyFortMax"}) << "kept all the same";
+    EXPECT_EQ(trace.skills(), 1);
+    EXPECT_EQ(trace.props(), 1);
 }
 
 TEST(TraceWriterTest, ASessionTraceStampsEveryLineWithTheClockAndStartsAgainPerScreen)
@@ -152,9 +158,12 @@ TEST(TraceWriterTest, ASessionTraceStampsEveryLineWithTheClockAndStartsAgainPerS
     trace.onProp(2, false);
     trace.onEnd(true, 3);
     EXPECT_TRUE(trace.ended());
+    EXPECT_EQ(trace.skills(), 1);
     trace.onScene("BoardView");
     EXPECT_FALSE(trace.ended()) << "a new battle has not ended";
     EXPECT_EQ(trace.tick(), 0);
+    EXPECT_EQ(trace.skills(), 0);
+    EXPECT_EQ(trace.props(), 0);
     EXPECT_EQ(out.str(), "{\"s\":0.0,\"t\":0,\"ev\":\"scene\",\"name\":\"LoadingScene\"}\n"
                          "{\"s\":0.333,\"t\":0,\"ev\":\"scene\",\"name\":\"BoardView\"}\n"
                          "{\"s\":0.333,\"t\":1,\"ev\":\"wave\",\"n\":1}\n"
@@ -164,7 +173,7 @@ TEST(TraceWriterTest, ASessionTraceStampsEveryLineWithTheClockAndStartsAgainPerS
                          "{\"s\":2.5,\"t\":1,\"ev\":\"sell\",\"cell\":12,\"gold\":90}\n"
                          "{\"s\":2.5,\"t\":1,\"ev\":\"gold\",\"amount\":-150,\"reason\":8}\n"
                          "{\"s\":2.5,\"t\":1,\"ev\":\"gold\",\"amount\":25,\"reason\":0}\n"
-                         "{\"s\":2.5,\"t\":1,\"ev\":\"skill\",\"id\":1,\"x\":100.5,\"y\":200.0}\n"
+                         "{\"s\":2.5,\"t\":1,\"ev\":\"skill\",\"id\":1,\"x\":101,\"y\":200}\n"
                          "{\"s\":2.5,\"t\":1,\"ev\":\"prop\",\"id\":2,\"paid\":false}\n"
                          "{\"s\":2.5,\"t\":1,\"ev\":\"end\",\"won\":true,\"stars\":3}\n"
                          "{\"s\":2.5,\"t\":0,\"ev\":\"scene\",\"name\":\"BoardView\"}\n");
