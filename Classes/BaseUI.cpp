@@ -103,3 +103,9 @@ void BaseUI::listenForBackKey()
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
+
+void BaseUI::listenForEvent(const char* name, std::function<void()> call)
+{
+    auto* listener = engine::EventListenerCustom::create(name, [call = std::move(call)](engine::EventCustom*) { call(); });
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}

@@ -66,6 +66,9 @@ protected:
 
     /// Back-key releases go to UIGlobal::onPressReturn while the screen is on stage.
     void listenForBackKey();
+    /// Runs `call` on every immediate event of that name while the screen is on stage. The listener is
+    /// tied to the screen and goes with it, never with another screen's listener of the same name.
+    void listenForEvent(const char* name, std::function<void()> call);
 
 private:
     engine::RefPtr<engine::ui::TimelineAction> _timeline;

@@ -1,21 +1,11 @@
 #include "PopGoldView.h"
 
+#include "GameEvent.h"
 #include "UserData.h"
 
 #include "engine/base/Create.h"
-#include "engine/ui/TextAtlas.h"
 
 #include <string>
-
-namespace {
-
-void show(engine::ui::TextAtlas* label, const std::string& text)
-{
-    if (label)
-        label->setString(text);
-}
-
-} // namespace
 
 PopGoldView* PopGoldView::create()
 {
@@ -33,10 +23,33 @@ bool PopGoldView::init()
 
 bool PopGoldView::loadRes()
 {
-    UserData* profile = UserData::getInstance();
-    show(find<engine::ui::TextAtlas>("gold_fnt"), groupDigits(profile->getGold()));
-    show(find<engine::ui::TextAtlas>("star_fnt"), std::to_string(profile->getStars()));
+    starLabel = getWidgetByNameUI("star_fnt");
+    goldLabel = getWidgetByNameUI("gold_fnt");
+    RefreshGoldNum();
+    RefreshStarNum();
     return true;
+}
+
+void PopGoldView::onEnter()
+{
+    BaseUI::onEnter();
+    if (listening)
+        return;
+    listening = true;
+    listenForEvent(GameEvent::DC_Gold, [this] { RefreshGoldNum(); });
+    listenForEvent(GameEvent::DC_Star, [this] { RefreshStarNum(); });
+}
+
+void PopGoldView::RefreshGoldNum()
+{
+    if (goldLabel)
+        setLabelText(goldLabel, groupDigits(UserData::getInstance()->getGold()));
+}
+
+void PopGoldView::RefreshStarNum()
+{
+    if (starLabel)
+        setLabelText(starLabel, std::to_string(UserData::getInstance()->getStars()));
 }
 
 std::string PopGoldView::groupDigits(int gold)
