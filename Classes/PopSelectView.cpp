@@ -3,6 +3,7 @@
 #include "MainView.h"
 #include "MapBoard.h"
 #include "PublicPopWin.h"
+#include "StrengThenView.h"
 #include "UIGlobal.h"
 #include "UserData.h"
 
@@ -127,8 +128,7 @@ bool PopSelectView::bindButtons()
     if (!back || !close || !upgrade)
         return false;
     bindButton(back, [this] { backBtnEvent(); });
-    // The upgrade screens are not in the game yet: their button waits, hidden.
-    upgrade->setVisible(false);
+    bindButton(upgrade, [this] { strengthenBtnEvent(); });
     close->setTouchEnabled(true);
     close->addTouchEventListener([this](engine::Ref* button, TouchType type) { closeBtnEvent(button, type); });
     return true;
@@ -137,6 +137,8 @@ bool PopSelectView::bindButtons()
 void PopSelectView::checkBtnEvent(int stage) { PublicPopWin::showStartGameView(sceneId, stage, {}); }
 
 void PopSelectView::backBtnEvent() { replaceWith(MainView::scene(false, 0)); }
+
+void PopSelectView::strengthenBtnEvent() { StrengThenView::open(StrengThenView::kGunPage, sceneId); }
 
 void PopSelectView::closeBtnEvent(engine::Ref* button, TouchType type)
 {

@@ -42,5 +42,7 @@ private:
 
     void checkBtnEvent(int stage);
     void backBtnEvent();
+    /// The upgrade screens on the guns page; leaving them comes back to this scene's selection.
+    void strengthenBtnEvent();
     void closeBtnEvent(engine::Ref* button, TouchType type);
 };

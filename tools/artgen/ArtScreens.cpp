@@ -4,6 +4,9 @@
 
 #include "FortTypes.h"
 
+#include "engine/base/Value.h"
+#include "engine/platform/Plist.h"
+
 #include <cmath>
 #include <string>
 
@@ -66,6 +69,20 @@ void abilityIcon(Paint& p, int ability)
     }
 }
 
+/// Speed and range of guns 1 .. 6 for the detail window's bars (154 fills a bar); skills 1 and 3 read
+/// entries 1 and 3.
+std::string barPlist()
+{
+    auto list = [](std::initializer_list<int> values) {
+        engine::ValueVector entries;
+        for (int v : values)
+            entries.emplace_back(v);
+        return entries;
+    };
+    return engine::writePlist(engine::ValueMap{{"gunSpeed", list({120, 70, 90, 60, 150, 50})},
+                                               {"gunRange", list({80, 100, 130, 120, 140, 110})}});
+}
+
 void tab(Paint& p, bool on)
 {
     p.panel(1, 1, p.width() - 2.0, p.height() - 2.0, 12, on ? palette::gold.shade(0.8) : palette::uiPanel);
@@ -79,25 +96,27 @@ void addScreenArt(Registry& r, const ArtInputs& inputs)
     const std::string& icons = sheets::upgradeIcons;
     const std::string& texts = sheets::texts;
     for (int i = 1; i <= 2; ++i)
-        r.frame(up, "lablebg_" + id(i) + ".png", 150, 60, [i](Paint& p) { tab(p, i == 2); });
+        r.frame(up, "lablebg_" + id(i) + ".png", 150, 60, [i](Paint& p) { tab(p, i == 1); });
     const char* tabs[] = {"GUNS", "FORTS", "SKILLS"};
     for (int i = 1; i <= 3; ++i) {
         std::string text = tabs[i - 1];
         r.frame(up, "lable_btn" + id(i) + "_1.png", 130, 44, [text](Paint& p) { caption(p, text, palette::white); });
     }
-    r.frame(up, "mask1.png", 560, 120, [](Paint&) {});
-    r.frame(up, "mask2.png", 560, 700, [](Paint& p) { p.box(0, 0, 560, 700, 0, rgb(0x000000, 0.01), 0); });
-    r.frame(up, "equiped.png", 90, 36, [](Paint& p) {
-        p.panel(1, 1, 88, 34, 10, palette::green);
+    // The touch areas over the pictures of a row and of the detail window: nothing to see.
+    r.frame(up, "mask1.png", 190, 170, [](Paint&) {});
+    r.frame(up, "mask2.png", 190, 250, [](Paint&) {});
+    r.frame(up, "equiped.png", 110, 36, [](Paint& p) {
+        p.panel(1, 1, 108, 34, 10, palette::green);
         caption(p, "EQUIPPED", palette::white);
     });
-    r.frame(up, "no_equip.png", 90, 36, [](Paint& p) {
-        p.panel(1, 1, 88, 34, 10, palette::uiBlue);
+    r.frame(up, "no_equip.png", 110, 36, [](Paint& p) {
+        p.panel(1, 1, 108, 34, 10, palette::uiBlue);
         caption(p, "EQUIP", palette::white);
     });
-    r.frame(up, "wordbg.png", 140, 36, [](Paint& p) { p.panel(1, 1, 138, 34, 14, rgb(0x3a3220)); });
-    r.frame(texts, "upneed.png", 100, 28, [](Paint& p) { caption(p, "UPGRADE", palette::gold); });
-    r.frame(texts, "unlock_need.png", 100, 28, [](Paint& p) { caption(p, "NEED", palette::gold); });
+    r.frame(up, "wordbg.png", 210, 36, [](Paint& p) { p.panel(1, 1, 208, 34, 14, rgb(0x3a3220)); });
+    // Captions end left of the coin and the star at x 290 of a row.
+    r.frame(texts, "upneed.png", 76, 26, [](Paint& p) { caption(p, "NEXT", palette::gold); });
+    r.frame(texts, "unlock_need.png", 76, 26, [](Paint& p) { caption(p, "NEED", palette::gold); });
     r.frame(up, "s_star.png", 30, 30, [](Paint& p) { p.star(15, 16, 13, 6, palette::gold); });
     r.frame(up, "level_dark.png", 22, 14, [](Paint& p) { p.box(1, 1, 20, 12, 3, rgb(0x4a4a44), 1); });
     r.frame(up, "level_light.png", 22, 14, [](Paint& p) { p.box(1, 1, 20, 12, 3, palette::gold, 1); });
@@ -122,16 +141,23 @@ void addScreenArt(Registry& r, const ArtInputs& inputs)
     r.frame(texts, "atk.png", 60, 26, [](Paint& p) { caption(p, "ATK", palette::white); });
     r.frame(texts, "speed.png", 60, 26, [](Paint& p) { caption(p, "SPD", palette::white); });
     r.frame(texts, "raduis.png", 60, 26, [](Paint& p) { caption(p, "RNG", palette::white); });
-    r.frame(up, "barbg.png", 210, 20, [](Paint& p) { p.panel(0, 0, 210, 20, 9, rgb(0x2a2620)); });
-    // The attack bar is asked for by these names, with and without the usual extension.
-    for (const char* name : {"yellowBar", "yellowBar.png"})
-        r.frame(up, name, 200, 12, [](Paint& p) { p.box(0, 0, 200, 12, 0, palette::gold, 0); });
-    for (const char* name : {"yellowR", "yellowR.png"})
-        r.frame(up, name, 8, 12, [](Paint& p) { p.box(-8, 0, 16, 12, 6, palette::gold, 0); });
+    // A full bar fill is 136 points from x 4 of its background; the cap follows its end.
+    r.frame(up, "barbg.png", 150, 20, [](Paint& p) { p.panel(0, 0, 150, 20, 9, rgb(0x2a2620)); });
+    const std::pair<const char*, Color> bars[] = {
+        {"yellowBar", palette::gold}, {"speedBar", palette::fire}, {"rangeBar", palette::red}, {"wallBar", palette::red}};
+    for (const auto& [stem, color] : bars) {
+        const std::string fill = stem;
+        const std::string cap = fill.substr(0, fill.size() - 3) + "R";
+        for (const std::string& name : {fill, fill + ".png"})
+            r.frame(up, name, 136, 12, [color](Paint& p) { p.box(0, 0, 136, 12, 0, color, 0); });
+        for (const std::string& name : {cap, cap + ".png"})
+            r.frame(up, name, 8, 12, [color](Paint& p) { p.box(-8, 0, 16, 12, 6, color, 0); });
+    }
+    r.document("strengthen/desc/bar.plist", barPlist());
     r.frame(texts, "abi_effect.png", 100, 28, [](Paint& p) { caption(p, "EFFECT", palette::white); });
     r.frame(texts, "second.png", 40, 28, [](Paint& p) { caption(p, "s", palette::white); });
     r.frame(texts, "updesc.png", 160, 28, [](Paint& p) { caption(p, "NEXT LEVEL", palette::white); });
-    r.frame(texts, "fortmax.png", 160, 28, [](Paint& p) { caption(p, "FORT LIMIT", palette::white); });
+    r.frame(texts, "fortmax.png", 120, 28, [](Paint& p) { caption(p, "FORT LIMIT", palette::white); });
     r.frame(texts, "s_hp.png", 100, 28, [](Paint& p) { caption(p, "WALL HP", palette::white); });
     r.frame(icons, "gun_equip_effect.png", 120, 120, [](Paint& p) { p.ring(60, 60, 54, 12, palette::gold); });
     r.frame(icons, "fort_equip_effect.png", 120, 120, [](Paint& p) { p.ring(60, 60, 54, 12, palette::green); });
@@ -197,18 +223,20 @@ void addScreenArt(Registry& r, const ArtInputs& inputs)
             p.panel(1, 1, 88, 88, 14, palette::uiPanel);
             drawFortIcon(p, i, 1);
         });
-    r.file("strengthen/netbg.png", 64, 64, [](Paint& p) {
-        p.box(0, 0, 64, 64, 0, rgb(0x2f3a2c), 0);
-        p.line({0, 0}, {64, 64}, 1, rgb(0x3f4c3a));
-        p.line({64, 0}, {0, 64}, 1, rgb(0x3f4c3a));
+    r.file("strengthen/netbg.png", 640, 1136, [](Paint& p) {
+        p.box(0, 0, 640, 1136, 0, rgb(0x2f3a2c), 0);
+        for (int x = -1136; x < 640; x += 64) {
+            p.line({double(x), 0}, {double(x) + 1136, 1136}, 1, rgb(0x3f4c3a));
+            p.line({double(x) + 1136, 0}, {double(x), 1136}, 1, rgb(0x3f4c3a));
+        }
     });
-    r.file("strengthen/scrollbg.png", 580, 760, [](Paint& p) { p.panel(2, 2, 576, 756, 20, rgb(0x4a5a44)); });
-    r.file("strengthen/s_listbg.png", 560, 120, [](Paint& p) { p.panel(2, 2, 556, 116, 16, paper.shade(0.85)); });
+    r.file("strengthen/scrollbg.png", 636, 858, [](Paint& p) { p.panel(2, 2, 632, 854, 20, rgb(0x4a5a44)); });
+    r.file("strengthen/s_listbg.png", 600, 200, [](Paint& p) { p.panel(2, 2, 596, 196, 18, paper.shade(0.85)); });
     r.file("strengthen/s_upbtn.png", 130, 56, [](Paint& p) {
         p.panel(1, 1, 128, 54, 18, palette::green);
         caption(p, "UPGRADE", palette::white);
     });
-    r.file("strengthen/upgradebg.png", 560, 700, [](Paint& p) { p.panel(2, 2, 556, 696, 26, palette::uiPanel); });
+    r.file("strengthen/upgradebg.png", 600, 330, [](Paint& p) { p.panel(2, 2, 596, 326, 22, palette::uiPanel); });
     r.file("PopSelectView/star.png", 36, 36, [](Paint& p) { p.star(18, 19, 16, 7, palette::gold); });
 }
 
