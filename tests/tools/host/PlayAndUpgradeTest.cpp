@@ -1,0 +1,182 @@
+// From a fresh profile, a script wins 1-1 and 1-2 with the basic bot, goes to the upgrade screen from
+// level selection, equips what the stars brought, tries a level it cannot pay for, and starts the next
+// battle, which carries the new equipment. Every tap is checked against the UI dump of its moment, so
+// when a layout moves a widget the failure names the widget and where it went.
+
+#include "../ToolRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+struct Tap {
+    double seconds;
+    int x;
+    int y;
+    const char* widget; ///< what the finger must land on
+};
+
+// Times and places read from UI dumps of this very run (the headless run is the same every time).
+const Tap kScript[] = {
+    {1, 320, 886, "Btn_starGame"},
+    {2.5, 280, 799, "CheckPoint_1"},
+    {4, 125, 365, "check_1"},
+    {5.5, 320, 639, "Btn_confirm"},           // 1-1, the bot plays
+    {91, 320, 647, "Btn_confirm"},            // gold won
+    {92.5, 320, 647, "Btn_confirm"},          // stars won
+    {94, 450, 815, "Btn_next"},               // on to 1-2's selection
+    {95.5, 255, 365, "check_2"},
+    {97, 320, 639, "Btn_confirm"},            // 1-2
+    {189.5, 320, 568, "PopReachAchieveView"}, // an achievement on the way
+    {203, 320, 647, "Btn_confirm"},
+    {204.5, 320, 647, "Btn_confirm"},
+    {206, 450, 815, "Btn_next"},
+    {207.5, 548, 377, "Btn_close"},           // the heat fort, equipped with its notice
+    {209, 450, 813, "strengthen_btn"},        // level selection of scene 2 leads to the upgrade screen
+    {210, 118, 528, "touchArea"},             // gun 2, free at 4 stars: into slot 2
+    {211, 525, 280, "upBtn"},                 // gun 1's next level: 1,500 gold, more than was won
+    {212, 320, 128, "lable_btn_2"},
+    {213, 118, 302, "touchArea"},             // the machine-gun fort comes out: the heat fort alone
+    {214, 42, 1074, "Btn_back"},              // back to scene 2's selection
+    {215.5, 125, 365, "check_1"},
+    {217, 320, 639, "Btn_confirm"},           // 2-1
+};
+constexpr double kBattleLook = 225;
+
+std::string dumpName(double seconds)
+{
+    std::ostringstream name;
+    name << "dump-" << seconds << ".json";
+    return name.str();
+}
+
+std::optional<json> widgetAt(const json& dump, const std::string& name, int x, int y)
+{
+    for (const json& widget : dump["widgets"]) {
+        if (widget["name"] != name || !widget["visible"] || !widget["touchable"])
+            continue;
+        const int left = widget["x"], top = widget["y"], w = widget["w"], h = widget["h"];
+        if (x >= left && x <= left + w && y >= top && y <= top + h)
+            return widget;
+    }
+    return std::nullopt;
+}
+
+std::string placesOf(const json& dump, const std::string& name)
+{
+    std::string places;
+    for (const json& widget : dump["widgets"])
+        if (widget["name"] == name && widget["visible"])
+            places += " (" + std::to_string(widget["x"].get<int>() + widget["w"].get<int>() / 2) + ", " +
+                      std::to_string(widget["y"].get<int>() + widget["h"].get<int>() / 2) + ")";
+    return places.empty() ? " nowhere" : places;
+}
+
+bool visible(const json& dump, const std::string& name)
+{
+    for (const json& widget : dump["widgets"])
+        if (widget["name"] == name)
+            return widget["visible"];
+    return false;
+}
+
+std::string textOf(const json& dump, const std::string& name)
+{
+    for (const json& widget : dump["widgets"])
+        if (widget["name"] == name && widget["text"].is_string())
+            return widget["text"];
+    return "(none)";
+}
+
+class PlayAndUpgrade : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("ironhold-play-upgrade-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    json dumpAt(double seconds) const { return json::parse(std::ifstream(dir / dumpName(seconds))); }
+
+    fs::path dir;
+};
+
+TEST_F(PlayAndUpgrade, TwoWinsThenTheUpgradeScreenThenTheNextBattleCarriesTheNewEquipment)
+{
+    std::ofstream script(dir / "script.txt");
+    std::string dumps;
+    for (const Tap& tap : kScript) {
+        script << tap.seconds << " tap " << tap.x << " " << tap.y << "\n";
+        dumps += " --ui-dump '" + std::to_string(tap.seconds) + ":" + (dir / dumpName(tap.seconds)).string() + "'";
+    }
+    script.close();
+    dumps += " --ui-dump '" + std::to_string(kBattleLook) + ":" + (dir / dumpName(kBattleLook)).string() + "'";
+    dumps += " --ui-dump '211.5:" + (dir / dumpName(211.5)).string() + "'";
+    const ToolRun run = runProgram(gamePath(), dir,
+                                   "--headless --bot basic --data-dir '" + (dir / "data").string() + "' --package '" +
+                                       IRONHOLD_PACKAGE_DIR + "' --script '" + (dir / "script.txt").string() +
+                                       "' --trace '" + (dir / "trace.jsonl").string() + "'" + dumps);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("missing assets: none"), std::string::npos) << run.out;
+
+    for (const Tap& tap : kScript) {
+        const json dump = dumpAt(tap.seconds);
+        EXPECT_TRUE(widgetAt(dump, tap.widget, tap.x, tap.y))
+            << "at " << tap.seconds << " s the tap at (" << tap.x << ", " << tap.y << ") should land on " << tap.widget
+            << ", which is at" << placesOf(dump, tap.widget) << " on " << dump["scene"];
+    }
+
+    // What the trace tells: two wins with stars, the upgrade screen, the next battle; the level the
+    // gold could not pay for charged nothing.
+    std::vector<std::string> scenes;
+    std::vector<json> builds;
+    int wins = 0;
+    bool upgradeSpending = false;
+    std::ifstream trace(dir / "trace.jsonl");
+    for (std::string line; std::getline(trace, line);) {
+        const json event = json::parse(line);
+        if (event["ev"] == "scene")
+            scenes.push_back(event["name"]);
+        if (event["ev"] == "end" && event["won"] == true && event["stars"].get<int>() > 0)
+            ++wins;
+        if (event["ev"] == "gold" && event["reason"] == 5)
+            upgradeSpending = true;
+        if (event["ev"] == "build" && event["s"].get<double>() > kScript[std::size(kScript) - 1].seconds &&
+            event["t"].get<int>() > 0)
+            builds.push_back(event);
+    }
+    EXPECT_EQ(wins, 2);
+    EXPECT_FALSE(upgradeSpending);
+    ASSERT_GE(scenes.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(scenes.end() - 4, scenes.end()),
+              (std::vector<std::string>{"MainView", "StrengThenView", "MainView", "BoardView"}));
+
+    const json refused = dumpAt(211.5);
+    EXPECT_EQ(textOf(refused, "gold_fnt"), "1:007");
+    EXPECT_EQ(textOf(refused, "goldNum"), "1:500");
+
+    // The battle after: one fort button, the heat fort's, which is all the bot builds.
+    const json battle = dumpAt(kBattleLook);
+    EXPECT_EQ(battle["scene"], "BoardView");
+    EXPECT_TRUE(visible(battle, "btFortBg_1"));
+    EXPECT_FALSE(visible(battle, "btFortBg_2"));
+    ASSERT_FALSE(builds.empty());
+    for (const json& build : builds)
+        EXPECT_EQ(build["fort"], 2) << build;
+}
+
+} // namespace
