@@ -2,6 +2,7 @@
 #include "TestBoard.h"
 
 #include "Fort.h"
+#include "Forts.h"
 #include "Gun.h"
 #include "MapBoard.h"
 #include "MapGrid.h"
@@ -297,7 +298,7 @@ TEST_F(BoardTest, SetFortRefusalsAndRebuild)
 
     EXPECT_TRUE(open->setFort(0)) << "0 on an empty buildable cell is allowed and builds nothing";
     EXPECT_EQ(open->getFort(), nullptr);
-    EXPECT_FALSE(open->setFort(9)) << "no fort type 9";
+    EXPECT_FALSE(open->setFort(Forts::kMaxTypeId + 1)) << "no fort type past the table";
     EXPECT_EQ(open->getFort(), nullptr);
 
     ASSERT_TRUE(open->setFort(3));

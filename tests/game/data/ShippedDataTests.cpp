@@ -82,7 +82,7 @@ TEST_F(ShippedDataTest, TablesLoadInFull)
 {
     Sys* sys = Sys::getInstance();
     EXPECT_EQ(sys->getMaxGunsId(), 6);
-    EXPECT_EQ(sys->getMaxFortsId(), 8);
+    EXPECT_EQ(sys->getMaxFortsId(), FortTypes::kCount);
     EXPECT_EQ(sys->getMaxAbilitysId(), 5);
     EXPECT_EQ(sys->getMaxCupsId(), 51);
     EXPECT_EQ(sys->getMaxPropsId(), 4);

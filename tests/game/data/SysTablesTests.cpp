@@ -32,7 +32,7 @@ TEST_F(SysTablesTest, LookupsByIdAreOneBasedAndNullOutsideTheTables)
     };
     const Table tables[] = {
         {"guns", 6, sys->getMaxGunsId(), [sys](int id) { return sys->getGunById(id); }},
-        {"forts", 8, sys->getMaxFortsId(), [sys](int id) { return sys->getFortById(id); }},
+        {"forts", Sys::kFortCount, sys->getMaxFortsId(), [sys](int id) { return sys->getFortById(id); }},
         {"abilities", 5, sys->getMaxAbilitysId(), [sys](int id) { return sys->getAbilityById(id); }},
         {"cups", 51, sys->getMaxCupsId(), [sys](int id) { return sys->getCupById(id); }},
         {"props", 4, sys->getMaxPropsId(), [sys](int id) { return sys->getPropById(id); }},

@@ -58,7 +58,7 @@ TEST_F(PayTest, OrderByGoldChargesAppliesAndAnnounces)
         {"fort unlock with stars", 0, 5, PopBuyType::Fort, 2, 0, true, 0, {kSuccess}, {"payGold(0,0,2)"}},
         {"fort unlock without stars", 0, 4, PopBuyType::Fort, 2, 0, false, 0, {}, {}},
         {"fort with a level refused", 0, 99, PopBuyType::Fort, 2, 1, false, 0, {}, {}},
-        {"fort without record", 0, 99, PopBuyType::Fort, 9, 0, false, 0, {}, {}},
+        {"fort without record", 0, 99, PopBuyType::Fort, kNoSuchFort, 0, false, 0, {}, {}},
         {"skill level 1 pays its entry 1", 5000, 0, PopBuyType::Skill, 2, 1, true, 5000 - skillCost(2, 2), {kSuccess}, {"payGold(2200,2800,7)"}},
         {"skill level 5 has no entry", 99999, 0, PopBuyType::Skill, 2, 5, false, 99999, {}, {}},
         {"skill, too little gold", 100, 0, PopBuyType::Skill, 1, 1, false, 100, {kFailed}, {}},

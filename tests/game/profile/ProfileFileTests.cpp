@@ -100,7 +100,7 @@ with open(sys.argv[1], "rb") as f:
         {"kills", {0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"cups", std::vector<int>(51, -1)},
         {"guns", {1, 0, 0, 0, 0, 0}},
-        {"forts", {1, 0, 0, 0, 0, 0, 0, 0}},
+        {"forts", fortList({1})},
         {"abilitys", {1, 1, 1, 1, 1}},
         {"gunsEq", {1, 0, 0}},
         {"fortsEq", {1, 1, 0}},

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,7 +33,22 @@ namespace fs = std::filesystem;
 
 // A small data set with round numbers, so each expectation can be read off these tables.
 inline constexpr int kGunUnlockStar[Sys::kGunCount] = {0, 10, 10, 20, 40, 60};
-inline constexpr int kFortUnlockStar[Sys::kFortCount] = {0, 5, 10, 15, 20, 30, 40, 60};
+inline constexpr int kFortUnlockStar[] = {0, 5, 10, 15, 20, 30, 40, 60};
+/// Types past the ones above unlock 10 stars apart, so the lists below keep their shape for any count.
+inline int fortUnlockStar(int id)
+{
+    constexpr int known = static_cast<int>(std::size(kFortUnlockStar));
+    return id <= known ? kFortUnlockStar[id - 1] : kFortUnlockStar[known - 1] + 10 * (id - known);
+}
+/// A list with one entry per fort type: `head` for the first types, 0 for the rest.
+inline std::vector<int> fortList(std::initializer_list<int> head)
+{
+    std::vector<int> list(head);
+    list.resize(static_cast<std::size_t>(Sys::kFortCount), 0);
+    return list;
+}
+/// The first id without a fort type.
+inline constexpr int kNoSuchFort = Sys::kFortCount + 1;
 /// Price of going from gun level L to L + 1 is "cost" L + 1.
 inline int gunCost(int id, int costIndex) { return id * 100 + costIndex * 10; }
 inline int skillCost(int id, int costIndex) { return id * 1000 + costIndex * 100; }
@@ -74,7 +91,7 @@ inline void writeGameData(const fs::path& package)
     for (int id = 1; id <= Sys::kFortCount; ++id) {
         engine::ValueMap fort{{"freq", 60}, {"atk1", 1}, {"atk2", 2}, {"atk3", 3}, {"raduis", 150},
                               {"xplRaduis", 0}, {"cost1", 100}, {"cost2", 200}, {"cost3", 300},
-                              {"bugcost", 0}, {"unlockStar", kFortUnlockStar[id - 1]}};
+                              {"bugcost", 0}, {"unlockStar", fortUnlockStar(id)}};
         writePlistFile(data / ("fort_" + std::to_string(id) + ".xml"), fort);
     }
     for (int id = 1; id <= 3; ++id) {

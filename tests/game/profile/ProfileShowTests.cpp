@@ -86,7 +86,7 @@ TEST_F(ProfileShowTest, PrintsTheLoadedProfileAsOneJsonObject)
         << "in the game's shape";
     EXPECT_EQ(printed["cups"], std::vector<int>(51, -1));
     EXPECT_EQ(printed["guns"], (std::vector<int>{1, 0, 0, 0, 0, 0})) << "as stored, before any star unlock";
-    EXPECT_EQ(printed["forts"], (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(printed["forts"], fortList({1}));
     EXPECT_EQ(printed["abilitys"], (std::vector<int>{1, 1, 1, 1, 1}));
     EXPECT_EQ(printed["gunsEq"], (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(printed["fortsEq"], (std::vector<int>{1, 0, 0}));

@@ -34,7 +34,7 @@ TEST_F(UserDataTest, NewPlayerStartsFromTheDefaultsAndTheyAreWrittenAtOnce)
         {"kills", std::vector<int>(21, 0)},
         {"cups", std::vector<int>(51, -1)},
         {"guns", {1, 0, 0, 0, 0, 0}},
-        {"forts", {1, 0, 0, 0, 0, 0, 0, 0}},
+        {"forts", fortList({1})},
         {"abilitys", {1, 1, 1, 1, 1}},
         {"gunsEq", {1, 0, 0}},
         {"fortsEq", {1, 0, 0}},
@@ -180,7 +180,7 @@ TEST_F(UserDataTest, StarsUnlockGunsAndFortsOnlyWhenTheListsAreRead)
     EXPECT_TRUE(user->getNewGunStatus());
 
     EXPECT_EQ(user->isGetNewFort(), 2);
-    EXPECT_EQ(user->getForts(), (std::vector<int>{1, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(user->getForts(), fortList({1, 1, 1}));
 
     user->addStars(50);
     user->getGuns();
@@ -248,7 +248,7 @@ TEST_F(UserDataTest, EquipOperationsFollowTheirSlotRules)
     const Case forts[] = {
         {"fort into slot 2", {1, 0, 0}, [](UserData* u) { return u->equipForts(2, 8); }, true, {1, 8, 0}},
         {"fort 0 refused", {1, 0, 0}, [](UserData* u) { return u->equipForts(1, 0); }, false, {1, 0, 0}},
-        {"fort 9 refused", {1, 0, 0}, [](UserData* u) { return u->equipForts(1, 9); }, false, {1, 0, 0}},
+        {"fort past the table refused", {1, 0, 0}, [](UserData* u) { return u->equipForts(1, kNoSuchFort); }, false, {1, 0, 0}},
         {"slot 0 refused", {1, 0, 0}, [](UserData* u) { return u->equipForts(0, 2); }, false, {1, 0, 0}},
         {"quick into empty", {1, 0, 0}, [](UserData* u) { return u->quickEquipFort(3); }, true, {3, 1, 0}},
         {"quick, already there", {1, 3, 0}, [](UserData* u) { return u->quickEquipFort(3); }, false, {1, 3, 0}},
@@ -256,7 +256,7 @@ TEST_F(UserDataTest, EquipOperationsFollowTheirSlotRules)
         {"quick, full and present", {4, 2, 7}, [](UserData* u) { return u->quickEquipFort(7); }, false, {4, 2, 7}},
         // The walk stops at the first empty slot before it reaches a later copy.
         {"quick, empty before copy", {0, 3, 0}, [](UserData* u) { return u->quickEquipFort(3); }, true, {3, 3, 0}},
-        {"quick, fort 9", {1, 0, 0}, [](UserData* u) { return u->quickEquipFort(9); }, false, {1, 0, 0}},
+        {"quick, fort past the table", {1, 0, 0}, [](UserData* u) { return u->quickEquipFort(kNoSuchFort); }, false, {1, 0, 0}},
         {"remove", {3, 3, 1}, [](UserData* u) { u->removeForts(3); return true; }, true, {0, 0, 1}},
     };
     for (const Case& c : forts) {
@@ -342,7 +342,7 @@ TEST_F(UserDataTest, StoredListsAreBroughtToTheGamesShapeAndTheirExtrasKept)
     EXPECT_EQ(user->getGuns(), (std::vector<int>{1, 3, 0, 0, 0, 0}));
     EXPECT_EQ(user->getGunsEquips(), (std::vector<int>{2, 1, 0}));
     EXPECT_EQ(user->getAbilitys(), (std::vector<int>{2, 2, 2, 2, 2}));
-    EXPECT_EQ(user->getForts(), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(user->getForts(), fortList({1}));
     EXPECT_EQ(user->getCups(), std::vector<int>(51, -1));
     EXPECT_EQ(user->getMapCnt(1), 2);
     EXPECT_EQ(user->getMapCnt(2), 6);
@@ -378,7 +378,7 @@ TEST_F(UserDataTest, StoredListsAreBroughtToTheGamesShapeAndTheirExtrasKept)
     EXPECT_EQ(ints(scenes[0]), (std::vector<int>{1, 2, 3, 3}));
     EXPECT_EQ(ints(scenes[1]), (std::vector<int>{0, 0, 0, 0, 0, 2}));
     EXPECT_EQ(ints(scenes[10]), std::vector<int>{3});
-    EXPECT_EQ(engine::valueAt(saved, "forts").asValueVector().size(), 8u);
+    EXPECT_EQ(engine::valueAt(saved, "forts").asValueVector().size(), std::size_t(Sys::kFortCount));
 
     restartProcess();
     EXPECT_EQ(UserData::getInstance()->getGunLevel(2), 4) << "and it reads back the same";

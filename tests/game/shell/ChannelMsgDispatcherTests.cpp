@@ -86,15 +86,15 @@ TEST_F(DispatcherTest, UnlockGrantOnlyUnlocksWhatIsStillLocked)
         std::vector<HeardEvent> events;
     };
     const Case cases[] = {
-        {"locked gun", 12, {1, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {{"Refresh_BottomView", 12}}},
-        {"owned gun", 11, {1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {}},
-        {"locked fort", 23, {1, 0, 0, 0, 0, 0}, {1, 0, 1, 0, 0, 0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {{"Refresh_BottomView", 23}}},
-        {"owned fort", 21, {1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {}},
-        {"gun past the table", 17, {1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {}},
-        {"fort past the table", 29, {1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {}},
-        {"id 0", 10, {1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {}},
-        {"other kind", 35, {1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {}},
-        {"negative", -12, {1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {}},
+        {"locked gun", 12, {1, 1, 0, 0, 0, 0}, fortList({1}), {2, 0, 0}, {1, 0, 0}, {{"Refresh_BottomView", 12}}},
+        {"owned gun", 11, {1, 0, 0, 0, 0, 0}, fortList({1}), {1, 0, 0}, {1, 0, 0}, {}},
+        {"locked fort", 23, {1, 0, 0, 0, 0, 0}, fortList({1, 0, 1}), {1, 0, 0}, {3, 0, 0}, {{"Refresh_BottomView", 23}}},
+        {"owned fort", 21, {1, 0, 0, 0, 0, 0}, fortList({1}), {1, 0, 0}, {1, 0, 0}, {}},
+        {"gun past the table", 17, {1, 0, 0, 0, 0, 0}, fortList({1}), {1, 0, 0}, {1, 0, 0}, {}},
+        {"fort past the table", 20 + kNoSuchFort, {1, 0, 0, 0, 0, 0}, fortList({1}), {1, 0, 0}, {1, 0, 0}, {}},
+        {"id 0", 10, {1, 0, 0, 0, 0, 0}, fortList({1}), {1, 0, 0}, {1, 0, 0}, {}},
+        {"other kind", 35, {1, 0, 0, 0, 0, 0}, fortList({1}), {1, 0, 0}, {1, 0, 0}, {}},
+        {"negative", -12, {1, 0, 0, 0, 0, 0}, fortList({1}), {1, 0, 0}, {1, 0, 0}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
