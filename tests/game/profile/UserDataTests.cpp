@@ -182,7 +182,7 @@ TEST_F(UserDataTest, StarsUnlockGunsAndFortsOnlyWhenTheListsAreRead)
     EXPECT_EQ(user->isGetNewFort(), 2);
     EXPECT_EQ(user->getForts(), fortList({1, 1, 1}));
 
-    user->addStars(50);
+    user->addStars(fortUnlockStar(Sys::kFortCount) - 10); // every gun and fort is in reach
     user->getGuns();
     user->getForts();
     EXPECT_FALSE(user->getNewGunStatus());
