@@ -81,6 +81,13 @@ void BaseUI::bindButton(engine::ui::Widget* button, std::function<void()> action
     });
 }
 
+bool BaseUI::contains(const engine::Node* node, engine::Vec2 worldPoint)
+{
+    const engine::Vec2 local = node->convertToNodeSpace(worldPoint);
+    const engine::Size size = node->getContentSize();
+    return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
+}
+
 bool BaseUI::setLabelText(engine::Node* label, const std::string& text)
 {
     if (auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(label))

@@ -49,6 +49,10 @@ public:
     static void bindButton(engine::ui::Widget* button, std::function<void()> action, bool clickSound = true,
                            float pressScale = kPressScale);
 
+    /// Whether a point in world space lies on the node's content rectangle (its own space, transforms
+    /// applied): what the hand-made touch listeners of the screens accept.
+    static bool contains(const engine::Node* node, engine::Vec2 worldPoint);
+
     /// Sets the text of a character-map, bitmap-font or plain text label; false for any other node.
     static bool setLabelText(engine::Node* label, const std::string& text);
 

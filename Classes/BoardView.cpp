@@ -384,17 +384,11 @@ void BoardView::listenForEvents()
     if (listening)
         return;
     listening = true;
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    // Tied to the HUD, so they go with it and never with anyone else's listeners of the same names.
-    auto add = [this, dispatcher](const char* name, std::function<void()> call) {
-        auto* listener = engine::EventListenerCustom::create(name, [call = std::move(call)](engine::EventCustom*) { call(); });
-        dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
-    };
-    add(GameEvent::DC_Gold, [this] { RefreshGoldNum(); });
-    add(GameEvent::OpenWinEvent, [this] { setPlayPauseBtn(false, true); });
-    add(GameEvent::CloseWinEvent, [this] { setPlayPauseBtn(true, true); });
-    add(GameEvent::OpenNoGridWinEvent, [this] { setPlayPauseBtn(false, false); });
-    add(GameEvent::DC_Prop, [this] { RefreshPropsNum(); });
+    listenForEvent(GameEvent::DC_Gold, [this] { RefreshGoldNum(); });
+    listenForEvent(GameEvent::OpenWinEvent, [this] { setPlayPauseBtn(false, true); });
+    listenForEvent(GameEvent::CloseWinEvent, [this] { setPlayPauseBtn(true, true); });
+    listenForEvent(GameEvent::OpenNoGridWinEvent, [this] { setPlayPauseBtn(false, false); });
+    listenForEvent(GameEvent::DC_Prop, [this] { RefreshPropsNum(); });
 }
 
 void BoardView::onEnter()

@@ -40,13 +40,6 @@ constexpr int kEffectZ = 99;
 // Touches on the bar's background open the guns page left of this x, the forts page right of it.
 constexpr float kBackgroundSplitX = 320;
 
-bool contains(const engine::Node* node, engine::Vec2 world)
-{
-    const engine::Vec2 local = node->convertToNodeSpace(world);
-    const engine::Size size = node->getContentSize();
-    return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
-}
-
 int kindOf(bool fort) { return fort ? StrengThenView::kFortPage : StrengThenView::kGunPage; }
 
 int slotItem(bool fort, int slot)

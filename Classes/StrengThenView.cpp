@@ -38,13 +38,6 @@ std::string numbered(const char* prefix, int n) { return prefix + std::to_string
 
 engine::Vec2 visibleOrigin() { return engine::Director::getInstance()->getVisibleOrigin(); }
 
-bool contains(const engine::Node* node, engine::Vec2 world)
-{
-    const engine::Vec2 local = node->convertToNodeSpace(world);
-    const engine::Size size = node->getContentSize();
-    return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
-}
-
 } // namespace
 
 engine::Scene* StrengThenView::scene(int page, int returnSceneId)

@@ -44,18 +44,6 @@ const char* namePrefix(int type)
     }
 }
 
-engine::ui::TextAtlas* addNumber(engine::Node* parent, engine::Vec2 at)
-{
-    engine::ui::TextAtlas* label = engine::ui::TextAtlas::create("0", "num/gold_num.png", {19, 21}, '0');
-    if (!label)
-        return nullptr;
-    label->setAnchorPoint({0.0f, 0.5f});
-    label->setScale(kLabelScale);
-    label->setPosition(at);
-    parent->addChild(label, 2);
-    return label;
-}
-
 engine::ui::ImageView* addImage(engine::Node* parent, const char* frame, const std::string& name, engine::Vec2 at,
                                 int z = 1)
 {
@@ -78,6 +66,20 @@ engine::Vec2 rightOf(const engine::Node* icon, float rise)
 }
 
 } // namespace
+
+engine::ui::TextAtlas* StrengthenItem::addNumber(engine::Node* parent, const std::string& name, const std::string& text,
+                                                 engine::Vec2 at, float scale)
+{
+    engine::ui::TextAtlas* label = engine::ui::TextAtlas::create(text, "num/gold_num.png", {19, 21}, '0');
+    if (!label)
+        return nullptr;
+    label->setName(name);
+    label->setAnchorPoint({0.0f, 0.5f});
+    label->setScale(scale);
+    label->setPosition(at);
+    parent->addChild(label, 2);
+    return label;
+}
 
 int StrengthenItem::maxLevel(int type, int id)
 {
@@ -168,16 +170,11 @@ void StrengthenItem::addPriceParts(const Places& places)
     addImage(this, "unlock_need.png", "unlockNeed", places.captionAt, 2);
     engine::ui::ImageView* gold = addImage(this, "gold.png", "goldPic", places.goldAt, 2);
     engine::ui::ImageView* star = addImage(this, "s_star.png", "star", places.starAt, 2);
-    goldLabel = addNumber(this, rightOf(gold, 1));
-    starLabel = addNumber(this, rightOf(star, 0));
-    if (starLabel) {
-        starLabel->setName("starNum");
-        const SysGun* gun = type == kGun ? Sys::getInstance()->getGunById(itemId) : nullptr;
-        const SysFort* fort = type == kFort ? Sys::getInstance()->getFortById(itemId) : nullptr;
-        starLabel->setString(std::to_string(gun ? gun->unlockStar : fort ? fort->unlockStar : 0));
-    }
-    if (goldLabel)
-        goldLabel->setName("goldNum");
+    const SysGun* gun = type == kGun ? Sys::getInstance()->getGunById(itemId) : nullptr;
+    const SysFort* fort = type == kFort ? Sys::getInstance()->getFortById(itemId) : nullptr;
+    goldLabel = addNumber(this, "goldNum", "0", rightOf(gold, 1), kLabelScale);
+    starLabel = addNumber(this, "starNum", std::to_string(gun ? gun->unlockStar : fort ? fort->unlockStar : 0),
+                          rightOf(star, 0), kLabelScale);
 }
 
 void StrengthenItem::addLevelBar(float y)

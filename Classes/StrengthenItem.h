@@ -77,6 +77,9 @@ protected:
     /// The touch area over the picture: guns and forts are equipped or taken out of their slot.
     virtual void equipClick() = 0;
 
+    /// A number in the price font, anchored middle-left.
+    static engine::ui::TextAtlas* addNumber(engine::Node* parent, const std::string& name, const std::string& text,
+                                            engine::Vec2 at, float scale = 1);
     /// The upgrade flash over the picture.
     void playUpgradeEffect(engine::Vec2 at);
     /// The equip ring over the picture, growing while it fades.

@@ -110,19 +110,6 @@ engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, engine:
     return sprite;
 }
 
-engine::ui::TextAtlas* addNumber(engine::Node* parent, const std::string& name, int value, engine::Vec2 at)
-{
-    engine::ui::TextAtlas* label =
-        engine::ui::TextAtlas::create(std::to_string(value), "num/gold_num.png", {19, 21}, '0');
-    if (!label)
-        return nullptr;
-    label->setName(name);
-    label->setAnchorPoint({0.0f, 0.5f});
-    label->setPosition(at);
-    parent->addChild(label);
-    return label;
-}
-
 /// Plays a frame sequence once at `at` on `parent`, then removes it.
 void playOnce(engine::Node* parent, std::string_view prefix, engine::Vec2 at, float scale, float secondsPerFrame)
 {
@@ -251,14 +238,14 @@ void UpgradeWin::addSkillNumbers()
         return;
     if (itemId == kEffectAbility) {
         detail(addFrame(this, "abi_effect.png", {332, 140}, {0.5f, 0.5f}));
-        engine::ui::TextAtlas* seconds = addNumber(this, "effectNum", level + kLevelOffset, {390, 140});
+        engine::ui::TextAtlas* seconds = addNumber(this, "effectNum", std::to_string(level + kLevelOffset), {390, 140});
         detail(seconds);
         const float after = seconds ? 390 + seconds->getContentSize().width + 4 : 390;
         detail(addFrame(this, "second.png", {after, 140}, {0.0f, 0.5f}));
         detail(addFrame(this, "updesc.png", {315, 103}, {0.5f, 0.5f}));
     } else if (itemId == kFortLimitId) {
         detail(addFrame(this, "fortmax.png", {329, 134}, {0.5f, 0.5f}));
-        detail(addNumber(this, "fortMaxNum", level + kLevelOffset, {395, 134}));
+        detail(addNumber(this, "fortMaxNum", std::to_string(level + kLevelOffset), {395, 134}));
     }
 }
 
