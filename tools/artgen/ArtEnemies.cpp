@@ -3,6 +3,8 @@
 
 #include "Registry.h"
 
+#include "EnemyTypes.h"
+
 #include <cmath>
 #include <string>
 
@@ -504,15 +506,14 @@ void addEnemyArt(Registry& r)
                 [resId](Paint& p) { p.rotor(p.cx(), p.cy(), p.cx() - 2, resId == 14 ? 4 : 3, 20); });
     }
 
-    // Achievement rows picture an enemy by its type id when it has no frame set of its own.
-    struct Alias {
-        int enemyId;
-        int resId;
-    };
-    for (Alias a : {Alias{2, 1}, Alias{5, 4}, Alias{6, 4}, Alias{17, 16}})
-        if (const Kind* k = kindOf(a.resId))
-            r.frame(sheets::enemies, "enemy_" + id(a.enemyId) + ".png", k->width, k->height,
-                    [a](Paint& p) { unit(p, a.resId, 1); });
+    // Achievement rows picture an enemy by its type id when it has no frame set of its own: these ids
+    // are drawn as the picture the game's enemy table gives them.
+    for (int enemyId : {2, 5, 6, 17}) {
+        const int resId = EnemyTypes::find(enemyId)->picture;
+        if (const Kind* k = kindOf(resId))
+            r.frame(sheets::enemies, "enemy_" + id(enemyId) + ".png", k->width, k->height,
+                    [resId](Paint& p) { unit(p, resId, 1); });
+    }
     r.frame(sheets::enemies, "enemy_20.png", 24, 60, rocket);
     r.frame(sheets::enemies, "enemy_21.png", 160, 170, [](Paint& p) {
         p.scale(0.5, 0.5);

@@ -1,6 +1,7 @@
 #include "../GameProcessReset.h"
 
 #include "EnemyTransport.h"
+#include "EnemyTypes.h"
 #include "Sys.h"
 #include "SysEnemy.h"
 
@@ -19,14 +20,13 @@
 
 namespace {
 
-// Every id the enemy factory makes, and the boss bullets, which read their records too.
+// Every id the enemy factory makes.
 const std::vector<int>& factoryIds()
 {
     static const std::vector<int> ids = [] {
         std::vector<int> all;
-        for (int id = 1; id <= 44; ++id)
-            if (id != 20 && id != 39 && id != 40)
-                all.push_back(id);
+        for (const EnemyTypes::Row& row : EnemyTypes::kRows)
+            all.push_back(row.id);
         return all;
     }();
     return ids;
