@@ -111,6 +111,9 @@ void BoardView::RefrshSkill(int skill, bool enabled)
         return;
     button->setTouchEnabled(enabled);
     art->loadTextureNormal({skillArt(skill, enabled)});
+    // Spent by the release of its own drag: the button hears no more of that touch to let go of.
+    if (!enabled)
+        button->setScale(1.0f);
     if (!enabled || !button->isVisible())
         return;
     const std::string name = "skilltextname" + std::to_string(skill) + ".png";

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 namespace artgen {
 
@@ -302,9 +303,23 @@ void addHudArt(Registry& r)
     r.sequence(sheets::slowDown, "sd_", 6, 160, 160, freezeFrame);
 
     // Props.
-    r.frame(sheets::skills, "defend.png", 640, 120, [](Paint& p) {
-        p.blot(320, 65, 316, 50, palette::ice.withAlpha(0.5));
-        p.line({20, 40}, {620, 40}, 3, palette::white.withAlpha(0.5));
+    // The shield is centred on the bottom edge of the screen: its upper half is a dome over the wall
+    // and the gun.
+    r.frame(sheets::skills, "defend.png", 640, 400, [](Paint& p) {
+        p.flatEllipse(320, 200, 318, 190, palette::ice.withAlpha(0.22));
+        p.flatEllipse(320, 200, 250, 140, palette::ice.withAlpha(0.12));
+        cairo_t* cr = p.cr();
+        for (const auto& [ry, width, alpha] : {std::tuple{190.0, 6.0, 0.9}, std::tuple{170.0, 2.0, 0.5}}) {
+            cairo_save(cr);
+            cairo_translate(cr, 320, 200);
+            cairo_scale(cr, 1, ry / 318);
+            cairo_new_path(cr);
+            cairo_arc(cr, 0, 0, 318 - (190 - ry), pi, 2 * pi);
+            cairo_restore(cr);
+            cairo_set_line_width(cr, width);
+            cairo_set_source_rgba(cr, palette::white.r, palette::white.g, palette::white.b, alpha);
+            cairo_stroke(cr);
+        }
     });
     r.frame(sheets::skills, "xiaofeiji.png", 70, 70, [](Paint& p) {
         // Our own small planes fly up the board: nose at the top.
