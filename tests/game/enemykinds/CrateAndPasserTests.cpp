@@ -47,22 +47,26 @@ TEST_F(CrateTest, OnlyTheEmptyCrateKeepsItsParachuteOnTheGround)
     }
 }
 
-TEST_F(CrateTest, RepairCrateRestoresTheBaseBeforeItReachesTheGun)
+TEST_F(CrateTest, RepairCrateRestoresTheBaseBeforeItReachesTheGunAndTheBarFillsWhenItArrives)
 {
     openBattle({});
     auto crate = dropCrate(44);
     ticks(5);
     board()->hp = 100;
+    hud()->RefreshHp(10);
     const int gold = UserData::getInstance()->getGold();
     EXPECT_TRUE(crate->hurt(crate->hp));
     EXPECT_EQ(board()->hp, board()->maxHp) << "at once";
-    EXPECT_FLOAT_EQ(hud()->getHpPercent(), 100);
     EXPECT_TRUE(crate->isDead);
     ASSERT_NE(crate->getParent(), nullptr) << "still on its way to the gun";
     ticks(14);
     EXPECT_NE(crate->getParent(), nullptr);
+    EXPECT_FLOAT_EQ(hud()->getHpPercent(), 10) << "the bar waits for the crate";
     ticks(2);
     EXPECT_EQ(crate->getParent(), nullptr) << "collected after 1.5 s";
+    EXPECT_LT(hud()->getHpPercent(), 100) << "a percent every hundredth of a second";
+    ticks(10);
+    EXPECT_FLOAT_EQ(hud()->getHpPercent(), 100);
     EXPECT_EQ(UserData::getInstance()->getGold(), gold) << "crates pay nothing";
     EXPECT_EQ(board()->killCount, 0);
 }
