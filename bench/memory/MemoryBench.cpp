@@ -4,8 +4,8 @@
 #include "../common/ChildProcess.h"
 #include "../common/TempFolder.h"
 
+#include "BattleSheets.h"
 #include "LoadingScene.h"
-#include "ProcessState.h"
 
 #include "engine/base/ProcessState.h"
 #include "engine/content/TextureCache.h"

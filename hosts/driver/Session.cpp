@@ -1,6 +1,6 @@
 #include "Session.h"
 
-#include "ProcessState.h"
+#include "BattleSheets.h"
 #include "SceneInfo.h"
 #include "UiDump.h"
 

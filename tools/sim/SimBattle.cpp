@@ -1,7 +1,7 @@
 #include "SimBattle.h"
 
+#include "BattleSheets.h"
 #include "BotPlayer.h"
-#include "ProcessState.h"
 #include "TempFolder.h"
 #include "TraceWriter.h"
 

@@ -1,4 +1,4 @@
-#include "ProcessState.h"
+#include "BattleSheets.h"
 
 #include "engine/content/SpriteFrameCache.h"
 
