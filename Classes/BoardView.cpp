@@ -198,8 +198,8 @@ bool BoardView::loadRes()
     mpBar->setPosition(mpFrame->getContentSize().width / 2 - 25, mpFrame->getContentSize().height / 2 - 1);
 
     bindHudButton(btSetting, &BoardView::openSettings);
-    bindHudButton(btPause, &BoardView::pause);
-    bindHudButton(btPlay, &BoardView::play);
+    bindHudButton(btPause, &BoardView::pauseBattle);
+    bindHudButton(btPlay, &BoardView::playBattle);
     bindHudButton(changeBg, &BoardView::changeGun);
     for (int slot = 1; slot <= kFortSlots; ++slot) {
         engine::ui::Widget* button = fortButtons[static_cast<std::size_t>(slot - 1)];
@@ -724,7 +724,7 @@ void BoardView::setPlayPauseBtn(bool play, bool showGrids)
     stopBanners();
 }
 
-void BoardView::pause()
+void BoardView::pauseBattle()
 {
     if (battleEnded)
         return;
@@ -733,7 +733,7 @@ void BoardView::pause()
         prop->setVisible(false);
 }
 
-void BoardView::play()
+void BoardView::playBattle()
 {
     if (battleEnded)
         return;

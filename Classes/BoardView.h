@@ -218,8 +218,9 @@ private:
     void listenForEvents();
     void removeEventListeners();
     void bindHudButton(engine::ui::Widget* button, void (BoardView::*action)());
-    void pause();
-    void play();
+    // The pause and play buttons; not Node::pause, which the engine calls when the HUD leaves the screen.
+    void pauseBattle();
+    void playBattle();
     void openSettings();
     void changeGun();
     void showBossWarning();

@@ -113,6 +113,18 @@ TEST_F(HudTest, APausedHudHoldsTheCountdown)
     EXPECT_TRUE(board()->isStarted());
 }
 
+TEST_F(HudTest, TheEnginePausingTheHudNodeHoldsItsTimersAndLeavesThePauseButtonAlone)
+{
+    engine::Node* node = hud();
+    node->pause();
+    EXPECT_TRUE(node->isPaused());
+    EXPECT_TRUE(hud()->getWidgetByName("btPause")->isVisible());
+    EXPECT_FALSE(hud()->getWidgetByName("btPlay")->isVisible());
+    node->resume();
+    wait(6);
+    EXPECT_TRUE(board()->isStarted());
+}
+
 TEST_F(HudTest, DraggingAFortOntoAFreeCellBuildsItForItsPrice)
 {
     const int cell = freeCells().front();
