@@ -21,6 +21,13 @@ struct TextureCache::Job {
 
 namespace {
 
+// A browser page without shared memory has no second thread: its loads decode as they are delivered.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWorkerThread = false;
+#else
+constexpr bool kWorkerThread = true;
+#endif
+
 ProcessSlot<TextureCache> instanceSlot("TextureCache");
 
 Image decodeFile(const std::string& path)
@@ -122,12 +129,14 @@ void TextureCache::addImageAsync(std::string_view filename, AsyncCallback callba
         if (!job) {
             job = std::make_shared<Job>();
             job->path = key;
-            startWorker();
-            {
-                std::lock_guard lock(_mutex);
-                _jobs.push_back(job);
+            if (kWorkerThread) {
+                startWorker();
+                {
+                    std::lock_guard lock(_mutex);
+                    _jobs.push_back(job);
+                }
+                _wake.notify_one();
             }
-            _wake.notify_one();
         }
     }
     _requests.push_back({key, std::string(filename), std::move(job), std::move(callback), _frame});
@@ -139,6 +148,10 @@ void TextureCache::deliverAsyncLoads()
     ++_frame;
     while (!_requests.empty() && _requests.front().frame < _frame) {
         Request& front = _requests.front();
+        if (front.job && !kWorkerThread && !front.job->done) {
+            front.job->image = decodeFile(front.job->path);
+            front.job->done = true;
+        }
         if (front.job) {
             std::unique_lock lock(_mutex);
             if (!front.job->done && !_waitForDecodes)

@@ -21,9 +21,9 @@ class Scheduler;
 /// Loads image files from the package once and keeps them as textures, by full path. A texture loaded
 /// at once is checked and sized from the file's header and decodes its pixels when first drawn.
 ///
-/// Asynchronous loads decode on worker threads, several files at once; their call-backs run on the main
-/// thread, in the order they were asked for, from deliverAsyncLoads() in a frame after the one that
-/// asked.
+/// Asynchronous loads decode on worker threads, several files at once (where there are none, in the
+/// browser, as they are delivered); their call-backs run on the main thread, in the order they were
+/// asked for, from deliverAsyncLoads() in a frame after the one that asked.
 class TextureCache {
 public:
     static TextureCache* getInstance();

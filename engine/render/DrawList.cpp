@@ -231,10 +231,13 @@ void DrawList::draw(Image& target, int bands) const
         canvas.pushClipRect({0, edges[std::size_t(band)], target.width(), edges[std::size_t(band) + 1] - edges[std::size_t(band)]});
         draw(canvas);
     };
-    std::vector<std::jthread> helpers;
+    // Joined by hand: not every target's library has std::jthread.
+    std::vector<std::thread> helpers;
     for (int band = 1; band < bands; ++band)
         helpers.emplace_back(drawBand, band);
     drawBand(0);
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 } // namespace engine

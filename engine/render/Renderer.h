@@ -15,8 +15,13 @@ namespace engine {
 class Node;
 class Texture2D;
 
-/// How many bands of rows a frame is drawn in at once, one thread each.
+/// How many bands of rows a frame is drawn in at once, one thread each; one in a browser page without
+/// shared memory, which has no second thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr int kFrameBands = 1;
+#else
 constexpr int kFrameBands = 2;
+#endif
 
 /// Draws the scene graph into a framebuffer. Nodes reach it from their draw(); the transforms they
 /// pass map their own space (y up) to framebuffer pixels (y down). What they draw is recorded while the

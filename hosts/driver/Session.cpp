@@ -162,16 +162,20 @@ void Session::takeDue(std::vector<TimedPath>& pending, double seconds, bool dump
     }
 }
 
-void Session::writeUiDump(const std::string& path)
+nlohmann::ordered_json Session::uiDumpNow()
 {
     engine::Director* director = engine::Director::getInstance();
     const engine::Scene* scene = director->getRunningScene();
     _trace.retainPopups(classCounts(scene));
     const engine::Size frame = director->getFrameSize();
-    const auto dump = uiDump(scene, static_cast<int>(std::lround(frame.width)),
-                             static_cast<int>(std::lround(frame.height)), _trace.openPopups());
+    return uiDump(scene, static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)),
+                  _trace.openPopups());
+}
+
+void Session::writeUiDump(const std::string& path)
+{
     std::ofstream out(path, std::ios::trunc);
-    out << dump.dump(2) << '\n';
+    out << uiDumpNow().dump(2) << '\n';
     if (!out.flush())
         fail(1, "could not write the UI dump " + path);
 }

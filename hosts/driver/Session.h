@@ -4,6 +4,8 @@
 #include "Script.h"
 #include "TraceWriter.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <memory>
 #include <string>
@@ -51,6 +53,11 @@ public:
     /// the result is the run's exit code so far.
     int finish(std::string& error);
     int exitCode() const { return _exitCode; }
+
+    /// What a finger could touch now, as a --ui-dump file holds it (docs/test-driver.md).
+    nlohmann::ordered_json uiDumpNow();
+    /// Every trace line so far reaches the trace file.
+    void flushTrace() { _traceFile.flush(); }
 
 private:
     void takeDue(std::vector<TimedPath>& pending, double seconds, bool dump);
