@@ -1,5 +1,7 @@
 # The SDL_mixer backend is built only where the library is installed; elsewhere audio stays headless.
-pkg_check_modules(SDL2_MIXER IMPORTED_TARGET SDL2_mixer)
+if(NOT EMSCRIPTEN)
+  pkg_check_modules(SDL2_MIXER IMPORTED_TARGET SDL2_mixer)
+endif()
 set(sdl_audio_source ${CMAKE_CURRENT_SOURCE_DIR}/audio/SdlAudioBackend.cpp)
 if(SDL2_MIXER_FOUND)
   target_link_libraries(engine_audio PRIVATE PkgConfig::SDL2_MIXER)
