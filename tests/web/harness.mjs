@@ -81,6 +81,21 @@ export async function waitForDump(page, test, what, timeout = 30000) {
   }
 }
 
+/// Waits until `find` (a function of the dump) gives a widget that has stopped moving (windows slide
+/// in) inside the frame; returns the dump and the widget.
+export async function waitForWidget(page, find, what, timeout = 30000) {
+  let last = null;
+  const dump = await waitForDump(page, (d) => {
+    const widget = find(d);
+    const place = widget && [widget.x, widget.y, widget.w, widget.h].join(',');
+    const steady = widget && place === last && widget.x >= 0 && widget.y >= 0 &&
+                   widget.x + widget.w <= d.frame.w && widget.y + widget.h <= d.frame.h;
+    last = place;
+    return steady;
+  }, what, timeout);
+  return { dump, widget: find(dump) };
+}
+
 /// Clicks the middle of a widget of the dump, converting frame pixels to the page's.
 export async function clickWidget(page, dump, widget) {
   const box = await page.locator('#canvas').boundingBox();

@@ -6,7 +6,8 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 
 import {
-  canvasLook, clickWidget, launchBrowser, openPage, serveSite, siteDir, uiDump, waitForDump, waitUntilRunning,
+  canvasLook, clickWidget, launchBrowser, openPage, serveSite, siteDir, uiDump, waitForDump, waitForWidget,
+  waitUntilRunning,
 } from './harness.mjs';
 
 if (!existsSync(join(siteDir, 'ironhold.js'))) {
@@ -56,6 +57,7 @@ describe('the page', () => {
     await page.waitForFunction(() => window.ironhold.frames() > 10);
     const dump = await uiDump(page);
     assert.equal(dump.scene, 'LoadingScene');
+    assertShowsAPicture(await canvasLook(page), 'the loading screen');
     const box = await page.locator('#canvas').boundingBox();
     assert.deepEqual([dump.frame.w, dump.frame.h], [Math.round(box.width), Math.round(box.height)],
                      'one canvas pixel per screen pixel while the design area has more');
@@ -130,21 +132,17 @@ describe('the page', () => {
   });
 });
 
-// The loading screen's start button, the main menu and the level selection come later; these steps
-// are ready for them.
-const menusMissing = 'the loading screen has no start button and there is no main menu yet';
-
 describe('the menus', () => {
   async function mainMenu() {
     const { context, page } = await freshPage();
     await waitUntilRunning(page);
-    const loading = await waitForDump(page, (dump) => widgetNamed(dump, 'Btn_starGame'), 'the start button');
-    await clickWidget(page, loading, widgetNamed(loading, 'Btn_starGame'));
+    const start = await waitForWidget(page, (dump) => widgetNamed(dump, 'Btn_starGame'), 'the start button');
+    await clickWidget(page, start.dump, start.widget);
     await waitForDump(page, (dump) => dump.scene === 'MainView', 'the main menu');
     return { context, page };
   }
 
-  test('a click on the start button reaches the main menu', { skip: menusMissing }, async () => {
+  test('a click on the start button reaches the main menu', async () => {
     const { context, page } = await mainMenu();
     await page.waitForTimeout(600); // the fade to the menu
     assertShowsAPicture(await canvasLook(page), 'the main menu');
@@ -152,16 +150,16 @@ describe('the menus', () => {
     await context.close();
   });
 
-  test('a stage started by clicks shows the battle', { skip: menusMissing }, async () => {
+  test('a stage started by clicks shows the battle', async () => {
     const { context, page } = await mainMenu();
     const steps = [
-      ['the marker of scene 1', (d) => d.widgets.find((w) => w.tag === 2015 && w.visible), (d) => popupOpen(d, 'PopSelectView')],
+      ['the marker of scene 1', (d) => widgetNamed(d, 'CheckPoint_1'), (d) => popupOpen(d, 'PopSelectView')],
       ['the first stage', (d) => widgetNamed(d, 'check_1'), (d) => popupOpen(d, 'PopStartGameView')],
       ['the start of the battle', (d) => widgetNamed(d, 'Btn_confirm'), (d) => d.scene === 'BoardView'],
     ];
     for (const [what, find, reached] of steps) {
-      const dump = await waitForDump(page, find, what);
-      await clickWidget(page, dump, find(dump));
+      const { dump, widget } = await waitForWidget(page, find, what);
+      await clickWidget(page, dump, widget);
       await waitForDump(page, reached, `what ${what} leads to`);
     }
     await page.waitForFunction(() => window.ironhold.frames() > 5);
