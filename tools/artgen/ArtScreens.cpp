@@ -171,11 +171,13 @@ void addScreenArt(Registry& r, const ArtInputs& inputs)
     r.frame(sheets::windows, "desc.png", 420, 60,
             [](Paint& p) { plainText(p, "The wall fell. Upgrade and try again!"); });
 
-    r.frame(sheets::menu, "achlistbg.png", 560, 120, [](Paint& p) { p.panel(2, 2, 556, 116, 16, paper.shade(0.9)); });
+    // Rows sit 110 points apart in the achievement list, so a row is a little less tall.
+    r.frame(sheets::menu, "achlistbg.png", 560, 104, [](Paint& p) { p.panel(2, 2, 556, 100, 16, paper.shade(0.9)); });
     for (int kills : inputs.killTargets)
         r.frame(sheets::menu, "achnum_" + id(kills) + ".png", 160, 36,
                 [kills](Paint& p) { caption(p, "KILL " + id(kills), palette::gold); });
-    r.frame(sheets::menu, "achaward.png", 90, 28, [](Paint& p) { caption(p, "AWARD", palette::gold); });
+    // Ends before the gold icon, 37 points to the right of its centre.
+    r.frame(sheets::menu, "achaward.png", 56, 24, [](Paint& p) { caption(p, "AWARD", palette::gold); });
     r.frame(sheets::menu, "achrece.png", 110, 44, [](Paint& p) {
         p.panel(1, 1, 108, 42, 12, rgb(0x6a6a60));
         caption(p, "CLAIMED", palette::white);
@@ -188,9 +190,11 @@ void addScreenArt(Registry& r, const ArtInputs& inputs)
         p.panel(1, 1, 108, 42, 12, palette::green);
         caption(p, "CLAIM", palette::white);
     });
-    r.frame(sheets::menu, "achieve_pic.png", 400, 300, [](Paint& p) {
-        p.panel(2, 2, 396, 296, 24, palette::uiPanel);
-        p.star(200, 60, 34, 14, palette::gold);
+    // The reached-cup notice: a star on the left beside the kill count, the enemy on the right.
+    r.frame(sheets::menu, "achieve_pic.png", 560, 300, [](Paint& p) {
+        p.panel(2, 2, 556, 296, 24, palette::uiPanel);
+        p.star(70, 150, 40, 16, palette::gold);
+        p.circle(396, 168, 90, rgb(0x1e281b, 0.6), 0);
     });
 
     // Files of the notices and the upgrade screen.
