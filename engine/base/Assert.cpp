@@ -25,11 +25,13 @@ AssertHandler setAssertHandler(AssertHandler handler)
     return previous;
 }
 
+#if defined(__cpp_exceptions)
 ThrowingAsserts::ThrowingAsserts()
 {
     _previous = setAssertHandler([](const std::string& message) { throw AssertionError(message); });
 }
 
 ThrowingAsserts::~ThrowingAsserts() { setAssertHandler(std::move(_previous)); }
+#endif
 
 } // namespace engine

@@ -18,7 +18,9 @@ using AssertHandler = std::function<void(const std::string& message)>;
 /// Replaces the handler; returns the previous one. An empty handler means log and abort.
 AssertHandler setAssertHandler(AssertHandler handler);
 
-/// Installs a handler that throws AssertionError while alive (for tests).
+#if defined(__cpp_exceptions)
+/// Installs a handler that throws AssertionError while alive (for tests). Builds without exceptions
+/// (the phone's) have no use for it.
 class ThrowingAsserts {
 public:
     ThrowingAsserts();
@@ -29,6 +31,7 @@ public:
 private:
     AssertHandler _previous;
 };
+#endif
 
 } // namespace engine
 

@@ -3,6 +3,34 @@
 #include <algorithm>
 #include <cstddef>
 
+#if !defined(__cpp_exceptions)
+#include <csetjmp>
+
+namespace {
+
+struct ParseFailure {
+    const char* what = nullptr;
+    char* where = nullptr;
+    std::jmp_buf jump;
+};
+
+thread_local ParseFailure* currentFailure = nullptr;
+
+} // namespace
+
+namespace rapidxml {
+
+// The parser must not return from here. Its frames hold only pointers, so jumping out skips no destructor.
+void parse_error_handler(const char* what, void* where)
+{
+    currentFailure->what = what;
+    currentFailure->where = static_cast<char*>(where);
+    std::longjmp(currentFailure->jump, 1);
+}
+
+} // namespace rapidxml
+#endif
+
 namespace engine {
 
 namespace {
@@ -195,6 +223,29 @@ std::string parserCopy(std::string_view xml, int maxDepth)
     return out;
 }
 
+/// Runs the parser over `text`; on a syntax error returns its message and sets `where`, else nullptr.
+const char* runParser(rapidxml::xml_document<char>& document, char* text, const char*& where)
+{
+#if defined(__cpp_exceptions)
+    try {
+        document.parse<rapidxml::parse_validate_closing_tags>(text);
+    } catch (const rapidxml::parse_error& e) {
+        where = e.where<char>();
+        return e.what();
+    }
+    return nullptr;
+#else
+    ParseFailure failure;
+    ParseFailure* outer = currentFailure;
+    currentFailure = &failure;
+    if (setjmp(failure.jump) == 0)
+        document.parse<rapidxml::parse_validate_closing_tags>(text);
+    currentFailure = outer;
+    where = failure.where;
+    return failure.what;
+#endif
+}
+
 } // namespace
 
 const XmlDocument::Node* XmlDocument::parse(std::string_view xml, int maxDepth, std::string& error)
@@ -205,12 +256,10 @@ const XmlDocument::Node* XmlDocument::parse(std::string_view xml, int maxDepth, 
     }
     _text = parserCopy(xml, maxDepth);
     _document = std::make_unique<rapidxml::xml_document<char>>();
-    try {
-        _document->parse<rapidxml::parse_validate_closing_tags>(_text.data());
-    } catch (const rapidxml::parse_error& e) {
-        const char* where = e.where<char>();
+    const char* where = nullptr;
+    if (const char* what = runParser(*_document, _text.data(), where)) {
         auto line = 1 + std::count(static_cast<const char*>(_text.data()), where, '\n');
-        error = std::string(e.what()) + " on line " + std::to_string(line);
+        error = std::string(what) + " on line " + std::to_string(line);
         return nullptr;
     }
     for (const Node* node = _document->first_node(); node; node = node->next_sibling())

@@ -1,5 +1,9 @@
 #pragma once
 
+#if !defined(__cpp_exceptions)
+// Without exceptions the parser reports through rapidxml::parse_error_handler (XmlDocument.cpp).
+#define RAPIDXML_NO_EXCEPTIONS
+#endif
 #include <rapidxml.hpp>
 
 #include <memory>
