@@ -41,7 +41,26 @@ void clearPendingException(JNIEnv* env)
 
 } // namespace
 
-JniHostBridge::JniHostBridge(JavaVM* vm, std::string classPath) : _vm(vm), _classPath(std::move(classPath)) {}
+JniHostBridge::JniHostBridge(JavaVM* vm, std::string classPath) : _vm(vm), _classPath(std::move(classPath))
+{
+    JNIEnv* env = currentEnv();
+    if (!env)
+        return;
+    jclass found = env->FindClass(_classPath.c_str());
+    if (!found) {
+        clearPendingException(env);
+        return;
+    }
+    _hostClass = static_cast<jclass>(env->NewGlobalRef(found));
+    env->DeleteLocalRef(found);
+}
+
+JniHostBridge::~JniHostBridge()
+{
+    void* env = nullptr;
+    if (_hostClass && _vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK)
+        static_cast<JNIEnv*>(env)->DeleteGlobalRef(_hostClass);
+}
 
 JNIEnv* JniHostBridge::currentEnv() const
 {
@@ -72,22 +91,19 @@ void JniHostBridge::callStatic(const HostCall& call)
         engine::log("jni: no Java environment for %s", call.method.c_str());
         return;
     }
-    jclass hostClass = env->FindClass(_classPath.c_str());
-    if (!hostClass) {
-        clearPendingException(env);
+    if (!_hostClass) {
         logMissing(call);
         return;
     }
-    jmethodID method = env->GetStaticMethodID(hostClass, call.method.c_str(), call.signature.c_str());
+    jmethodID method = env->GetStaticMethodID(_hostClass, call.method.c_str(), call.signature.c_str());
     if (!method) {
         clearPendingException(env);
         logMissing(call);
     } else {
-        env->CallStaticVoidMethodA(hostClass, method, values.data());
+        env->CallStaticVoidMethodA(_hostClass, method, values.data());
         if (env->ExceptionCheck()) {
             env->ExceptionDescribe();
             env->ExceptionClear();
         }
     }
-    env->DeleteLocalRef(hostClass);
 }

@@ -17,6 +17,7 @@
 
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -116,6 +117,19 @@ TEST_F(JvmTest, EachOutgoingCallArrivesWithItsArguments)
         EXPECT_FALSE(env->ExceptionCheck());
         EXPECT_EQ(takeCalls(), c.expected);
     }
+}
+
+TEST_F(JvmTest, CallsFromAThreadTheBridgeAttachesReachTheHostClass)
+{
+    JniHostBridge bridge(vm, JniUtil::kClassPath);
+    JniUtil::setHostBridge(&bridge);
+    std::thread native([] {
+        JniUtil::startLevel(31);
+        JniUtil::payGold(10, 90, 4);
+        vm->DetachCurrentThread(); // a thread must leave the JVM before it ends
+    });
+    native.join();
+    EXPECT_EQ(takeCalls(), "startLevel(31);payGold(10,90,4);");
 }
 
 TEST_F(JvmTest, MissingClassWritesOneLineAndTheGameGoesOn)
