@@ -77,6 +77,8 @@ bool FortGunMove::init()
     if (!Layer::init())
         return false;
     setContentSize({kSize, kSize});
+    // Layers place their corner; the panel and the preview stand centred on their point.
+    setIgnoreAnchorPointForPosition(false);
     setAnchorPoint({0.5f, 0.5f});
     Fort* fort = Forts::create(typeId, level);
     if (!fort)

@@ -253,6 +253,9 @@ TEST_F(HudTest, ThePanelPlacesItsButtonsByColumn)
         tap(cellOnScreen(c.cell));
         FortGunMove* open = panel();
         ASSERT_NE(open, nullptr);
+        // The panel stands centred on its fort, wherever the fort is.
+        const engine::Vec2 fortAt = fortOn(c.cell)->getParent()->convertToWorldSpace(fortOn(c.cell)->getPosition());
+        EXPECT_LT(centreOf(open).distance(fortAt), 0.5f);
         const engine::Vec2 middle{FortGunMove::kSize / 2, FortGunMove::kSize / 2};
         engine::Node* upgrade = open->getChildByTag(FortGunMove::kUpgradeTag);
         engine::Node* sell = open->getChildByTag(FortGunMove::kSellTag);
