@@ -12,7 +12,7 @@
 #include "UIGlobal.h"
 #include "UserData.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/actions/Actions.h"
 #include "engine/content/Animate.h"
 #include "engine/content/LayerColor.h"
@@ -76,7 +76,7 @@ SkillControl* SkillControl::create(int skill)
         return nullptr;
     auto* control = new SkillControl();
     control->skill = skill;
-    return engine::detail::finishCreate(control, control->init());
+    return engine::finishCreate(control, control->init());
 }
 
 bool SkillControl::init()
