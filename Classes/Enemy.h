@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppDelegate.h"
 #include "Direction.h"
 #include "EnemyBuff.h"
 
@@ -28,7 +29,7 @@ public:
     static constexpr int kTransport = 6;
 
     /// Depth of the whole board height: lower enemies draw over higher ones.
-    static constexpr int kDepthTop = 1136;
+    static constexpr int kDepthTop = static_cast<int>(AppDelegate::kDesignSize.height);
     /// Ticks of 0.1 s the combo window stays open after a kill.
     static constexpr int kComboWindowTicks = 50;
 

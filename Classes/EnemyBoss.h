@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppDelegate.h"
 #include "Enemy.h"
 
 #include "engine/base/Math.h"
@@ -17,7 +18,7 @@ class EnemyBoss : public Enemy {
 public:
     static constexpr int kBursts = 8;
     /// How far below its start the boss is headed: the whole board height.
-    static constexpr float kDescent = 1136;
+    static constexpr float kDescent = AppDelegate::kDesignSize.height;
 
     /// Lane and direction are ignored: a boss always comes down the middle.
     void start(int gridIndex, Direction dir) override;

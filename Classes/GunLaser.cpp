@@ -1,5 +1,6 @@
 #include "GunLaser.h"
 
+#include "AppDelegate.h"
 #include "Enemy.h"
 #include "Fort.h"
 #include "MapBoard.h"
@@ -26,7 +27,7 @@ constexpr float kScroll = 1000;
 constexpr float kDemoScroll = 200;
 constexpr float kStripLeftOfCentre = 2;
 constexpr float kProbeWidth = 60;
-constexpr float kBoardHeight = 1136;
+constexpr float kBoardHeight = AppDelegate::kDesignSize.height;
 constexpr int kSparks = 2;
 constexpr Fort::BurstSpread kBeamSparkSpread{-10, 10, 3};
 const engine::Color4B kStencilColour{255, 255, 255, 255};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppDelegate.h"
 #include "Enemy.h"
 #include "SysEnemy.h"
 #include "SysMap.h"
@@ -36,7 +37,7 @@ public:
     static constexpr int kGridCount = kColumns * kRows;
     static constexpr float kCellSize = 75;
     /// Board-space y of the top edge of row 0.
-    static constexpr float kTop = 1136;
+    static constexpr float kTop = AppDelegate::kDesignSize.height;
     static constexpr int kGunSlotCount = 3;
     static constexpr int kFortSlotCount = 4;
     /// Where the gun stands, and the point it turns about.
