@@ -102,3 +102,15 @@ void BattleTrace::prop(int id, bool paid)
     if (s_listener)
         s_listener->onProp(id, paid);
 }
+
+void BattleTrace::spin(int n, int price, int prize, bool refused)
+{
+    if (s_listener)
+        s_listener->onSpin(n, price, prize, refused);
+}
+
+void BattleTrace::grant(const char* kind, long long value)
+{
+    if (s_listener)
+        s_listener->onGrant(kind, value);
+}

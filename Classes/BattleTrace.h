@@ -37,6 +37,12 @@ public:
         virtual void onSkill(int /*id*/, float /*x*/, float /*y*/) {}
         /// Prop `id` was used, from stock or `paid` on the spot.
         virtual void onProp(int /*id*/, bool /*paid*/) {}
+        /// Spin number `n` of the lucky wheel, priced `price`, was asked for; `prize` is what it lands
+        /// on. A `refused` spin (too little gold) spent nothing and does not turn.
+        virtual void onSpin(int /*n*/, int /*price*/, int /*prize*/, bool /*refused*/) {}
+        /// A prize reached the profile through the deferred channel: `kind` is "gold", "props", "stars"
+        /// or "unlock", `value` the message's value.
+        virtual void onGrant(const char* /*kind*/, long long /*value*/) {}
     };
 
     /// Installs `listener` (null for none) and returns the previous one. Not owned.
@@ -57,4 +63,6 @@ public:
     static void gold(long long amount, int reason);
     static void skill(int id, float x, float y);
     static void prop(int id, bool paid);
+    static void spin(int n, int price, int prize, bool refused);
+    static void grant(const char* kind, long long value);
 };

@@ -1,5 +1,6 @@
 #include "ChannelMsgDispatcher.h"
 
+#include "BattleTrace.h"
 #include "Channel.h"
 #include "GameEvent.h"
 #include "MapBoard.h"
@@ -53,9 +54,11 @@ void ChannelMsgDispatcher::handle(const ChannelData& message)
         UserData::getInstance()->saveData();
         break;
     case ChannelDataType::GoldGrant:
+        BattleTrace::grant("gold", message.value);
         UserData::getInstance()->addGold(static_cast<int>(message.value));
         break;
     case ChannelDataType::PropGrant:
+        BattleTrace::grant("props", message.value);
         UserData::getInstance()->addProps(static_cast<int>(message.value / kPropGrantFactor),
                                           static_cast<int>(message.value % kPropGrantFactor));
         break;
@@ -63,6 +66,7 @@ void ChannelMsgDispatcher::handle(const ChannelData& message)
         GameEvent::dispatch(message.text, static_cast<int>(message.value));
         break;
     case ChannelDataType::UnlockGrant:
+        BattleTrace::grant("unlock", message.value);
         grantUnlock(message.value);
         break;
     case ChannelDataType::VersionName:
@@ -70,6 +74,7 @@ void ChannelMsgDispatcher::handle(const ChannelData& message)
         engine::log("UIGlobal::versionName:%s", UIGlobal::versionName.c_str());
         break;
     case ChannelDataType::StarGrant:
+        BattleTrace::grant("stars", message.value);
         UserData::getInstance()->addStars(static_cast<int>(message.value));
         break;
     }

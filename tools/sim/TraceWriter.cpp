@@ -99,6 +99,16 @@ void TraceWriter::onProp(int id, bool paid)
     write("prop", {{"id", id}, {"paid", paid}});
 }
 
+void TraceWriter::onSpin(int n, int price, int prize, bool refused)
+{
+    write("spin", {{"n", n}, {"price", price}, {"prize", prize}, {"refused", refused}}, true);
+}
+
+void TraceWriter::onGrant(const char* kind, long long value)
+{
+    write("grant", {{"kind", kind}, {"value", value}}, true);
+}
+
 void TraceWriter::onScene(const std::string& name)
 {
     _tick = 0;
