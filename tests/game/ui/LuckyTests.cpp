@@ -425,5 +425,31 @@ TEST_F(LuckyTest, APrizeCutShortIsStillGrantedExactlyOnce)
     }
 }
 
+TEST_F(LuckyTest, APrizeWhoseWindowCannotOpenIsGrantedAllTheSame)
+{
+    // The package as it is, but for the prize window's layout.
+    expectCompletePackage = false;
+    const fs::path package = root / "package";
+    fs::create_directories(package / "UI");
+    for (const fs::directory_entry& entry : fs::directory_iterator(IRONHOLD_PACKAGE_DIR))
+        if (entry.path().filename() != "UI")
+            fs::create_directory_symlink(entry.path(), package / entry.path().filename());
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(IRONHOLD_PACKAGE_DIR) / "UI"))
+        if (entry.path().filename() != "PopAward.csb")
+            fs::create_symlink(entry.path(), package / "UI" / entry.path().filename());
+    engine::FileUtils::getInstance()->setPackageRoot(package.string());
+
+    const int gold = user->getGold();
+    PopLucky* wheel = openWheel();
+    ASSERT_NE(wheel, nullptr);
+    wheel->prize = 2;
+    spin(wheel);
+    wait(5.3);
+    EXPECT_TRUE(openNames().empty());
+    EXPECT_EQ(user->getGold(), gold + 500000);
+    EXPECT_EQ(wheelTrace.grants(), std::vector<std::string>{"grant gold 500000"});
+    EXPECT_EQ(user->getLucky(), 1);
+}
+
 } // namespace
 } // namespace uitest
