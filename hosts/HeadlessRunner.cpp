@@ -42,15 +42,6 @@ std::string defaultDataDir()
     return "ironhold-data";
 }
 
-std::string defaultPackageDir(const std::string& programPath)
-{
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        exe = fs::absolute(programPath, ec);
-    return (exe.parent_path().parent_path() / "package").lexically_normal().string();
-}
-
 std::string describe(const engine::Scene* scene)
 {
     if (!scene)
@@ -60,6 +51,15 @@ std::string describe(const engine::Scene* scene)
 }
 
 } // namespace
+
+std::string defaultPackageDir(const std::string& programPath)
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        exe = fs::absolute(programPath, ec);
+    return (exe.parent_path().parent_path() / "package").lexically_normal().string();
+}
 
 bool setUpFolders(const driver::RunOptions& options, const std::string& programPath, Folders& folders,
                   std::ostream& err)
@@ -105,10 +105,19 @@ private:
 int runHeadless(const driver::RunOptions& options, const std::string& programPath, std::ostream& out,
                 std::ostream& err)
 {
+    return playHeadless(options, programPath, nullptr, out, err).exitCode;
+}
+
+HeadlessOutcome playHeadless(const driver::RunOptions& options, const std::string& programPath,
+                             HeadlessPlayer* player, std::ostream& out, std::ostream& err)
+{
+    HeadlessOutcome outcome;
     SceneLog sceneLog(out);
     Folders folders;
-    if (!setUpFolders(options, programPath, folders, err))
-        return 1;
+    if (!setUpFolders(options, programPath, folders, err)) {
+        outcome.exitCode = 1;
+        return outcome;
+    }
     // Game time is the fixed clock's: whole seconds at launch, moving with every frame, so the
     // one-press-per-second rules and timestamps replay the same way.
     engine::Clock::setFixed(std::floor(engine::Clock::now()));
@@ -123,12 +132,15 @@ int runHeadless(const driver::RunOptions& options, const std::string& programPat
             err << "ironhold: the game did not start\n";
             app.reset();
             engine::resetProcess();
-            return 1;
+            outcome.exitCode = 1;
+            return outcome;
         }
         engine::Director* director = engine::Director::getInstance();
         // On a fixed clock background image loads finish in the frame after they were asked for.
         engine::TextureCache::getInstance()->setWaitForDecodes(true);
 
+        if (player)
+            player->launched();
         driver::Session session(options);
         if (!session.start(error)) {
             err << "ironhold: " << error << "\n";
@@ -138,7 +150,10 @@ int runHeadless(const driver::RunOptions& options, const std::string& programPat
             driver::GameLoop loop(session, options.dt);
             for (;;) {
                 loop.prepare();
-                if (loop.steps() >= static_cast<std::uint64_t>(frames) && !session.wantsMore(loop.seconds()))
+                if (player)
+                    player->beforeFrame(session, loop.seconds());
+                if (loop.steps() >= static_cast<std::uint64_t>(frames) && !session.wantsMore(loop.seconds()) &&
+                    !(player && player->wantsMore(session, loop.seconds())))
                     break;
                 loop.step();
                 sceneLog.afterFrame(director->getRunningScene(), loop.seconds());
@@ -155,16 +170,17 @@ int runHeadless(const driver::RunOptions& options, const std::string& programPat
         app.reset();
     }
     // What the package lacked is reported after the reset, which forgets it along with everything else.
-    const std::vector<engine::MissingAssets::Entry> missing = engine::MissingAssets::entries();
+    outcome.missing = engine::MissingAssets::entries();
     engine::resetProcess();
-    const long long leftAlive = engine::Ref::liveCount() - liveBefore;
-    out << "ironhold: live refs " << leftAlive << " after the run\n";
-    out << engine::MissingAssets::report(missing) << "\n";
-    if (leftAlive != 0) {
-        err << "ironhold: " << leftAlive << " engine objects were left alive after the run\n";
+    outcome.leftAlive = engine::Ref::liveCount() - liveBefore;
+    out << "ironhold: live refs " << outcome.leftAlive << " after the run\n";
+    out << engine::MissingAssets::report(outcome.missing) << "\n";
+    if (outcome.leftAlive != 0) {
+        err << "ironhold: " << outcome.leftAlive << " engine objects were left alive after the run\n";
         exitCode = std::max(exitCode, 1);
     }
-    return exitCode;
+    outcome.exitCode = exitCode;
+    return outcome;
 }
 
 } // namespace host

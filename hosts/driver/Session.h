@@ -58,13 +58,21 @@ public:
     nlohmann::ordered_json uiDumpNow();
     /// Every trace line so far reaches the trace file.
     void flushTrace() { _traceFile.flush(); }
+    /// What the run has seen so far: the battle's outcome, the open windows.
+    const sim::TraceWriter& trace() const { return _trace; }
+
+    /// Who plays the battles from now on.
+    void setBot(sim::BotKind bot) { _options.bot = bot; }
+
+    /// Builds the battle of the options' stage and runs it (again, after a quit); false with `error`
+    /// set and `exitCode()` saying why.
+    bool goToStage(std::string& error);
 
 private:
     void takeDue(std::vector<TimedPath>& pending, double seconds, bool dump);
     void writeUiDump(const std::string& path);
     void letBotPlay(double seconds);
     void fail(int code, const std::string& message);
-    bool goToStage(std::string& error);
 
     RunOptions _options;
     double _seconds = 0;
