@@ -114,3 +114,9 @@ void BattleTrace::grant(const char* kind, long long value)
     if (s_listener)
         s_listener->onGrant(kind, value);
 }
+
+void BattleTrace::guide(const std::string& step, bool open)
+{
+    if (s_listener)
+        s_listener->onGuide(step, open);
+}

@@ -43,6 +43,8 @@ public:
         /// A prize reached the profile through the deferred channel: `kind` is "gold", "props", "stars"
         /// or "unlock", `value` the message's value.
         virtual void onGrant(const char* /*kind*/, long long /*value*/) {}
+        /// The guide's step `step` came on screen (`open`) or ended.
+        virtual void onGuide(const std::string& /*step*/, bool /*open*/) {}
     };
 
     /// Installs `listener` (null for none) and returns the previous one. Not owned.
@@ -65,4 +67,5 @@ public:
     static void prop(int id, bool paid);
     static void spin(int n, int price, int prize, bool refused);
     static void grant(const char* kind, long long value);
+    static void guide(const std::string& step, bool open);
 };

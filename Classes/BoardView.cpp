@@ -309,7 +309,9 @@ void BoardView::applyProgress()
     const int nextScene = profile->getNextSceneId();
     const int nextMap = profile->getNextMapId(nextScene);
     props[0]->setVisible(nextScene > 2 || (nextScene == 2 && nextMap > 2));
-    props[3]->setVisible(!(nextScene == 1 && nextMap == 1));
+    props[1]->setVisible(true);
+    props[2]->setVisible(true);
+    props[3]->setVisible(!(nextScene == 1 && nextMap == 1) || guideShowsProp);
     const bool energyShown = nextScene > 2 || (nextScene == 2 && nextMap > 1);
     mpFrame->setVisible(energyShown);
     mpBar->setVisible(energyShown);

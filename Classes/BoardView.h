@@ -187,6 +187,8 @@ public:
     bool battleEnded = false;
     /// Cleared by the guide to allow building only on its cell.
     bool buildAllowed = true;
+    /// Set by the guide when it brings out prop 4 in the first stage, where it is hidden otherwise.
+    bool guideShowsProp = false;
     int builtForts = 0;
     std::array<int, kFortSlots> fortSlotIds{};
     int selectedSkill = 0;

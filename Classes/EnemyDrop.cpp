@@ -3,15 +3,17 @@
 #include "BattleTrace.h"
 #include "MapBoard.h"
 #include "MapGrid.h"
+#include "NewbieGuide.h"
 
 #include "engine/actions/Actions.h"
 
 namespace {
 
 constexpr int kEmptyCrateId = 38;
+constexpr int kPowerCrateId = 43;
 constexpr float kFallScale = 1.5f;
 
-bool isCrateId(int id) { return id == kEmptyCrateId || id == 43 || id == 44; }
+bool isCrateId(int id) { return id == kEmptyCrateId || id == kPowerCrateId || id == 44; }
 
 } // namespace
 
@@ -45,6 +47,8 @@ void EnemyDrop::startDrop(engine::Vec2 point, int gridIndex)
     runAction(engine::Sequence::create(engine::MoveTo::create(fall, MapGrid::centreOf(gridIndex)),
                                        engine::CallFunc::create([this, cell] { onLanded(cell.get()); })));
     body->runAction(engine::ScaleTo::create(fall, 1));
+    if (id == kPowerCrateId)
+        NewbieGuide::getInstance()->showCrateOrder();
 }
 
 void EnemyDrop::onLanded(MapGrid* grid)

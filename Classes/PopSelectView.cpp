@@ -2,6 +2,7 @@
 
 #include "MainView.h"
 #include "MapBoard.h"
+#include "NewbieGuide.h"
 #include "PublicPopWin.h"
 #include "StrengThenView.h"
 #include "UIGlobal.h"
@@ -46,7 +47,10 @@ bool PopSelectView::init()
     if (!Layer::init())
         return false;
     initWidgetUI("PopSelectView", kLayoutZOrder, 0);
-    return loadRes() && openPOP(true);
+    if (!loadRes() || !openPOP(true))
+        return false;
+    NewbieGuide::getInstance()->showSelectOrder(this, sceneId);
+    return true;
 }
 
 bool PopSelectView::loadRes()

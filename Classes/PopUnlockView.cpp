@@ -1,6 +1,9 @@
 #include "PopUnlockView.h"
 
+#include "PublicPopWin.h"
+
 #include "engine/base/Create.h"
+#include "engine/base/RefPtr.h"
 
 PopUnlockView* PopUnlockView::create(DeblockType type, int index)
 {
@@ -12,9 +15,10 @@ PopUnlockView* PopUnlockView::create(DeblockType type, int index)
 
 void PopUnlockView::btBackCallBack()
 {
-    if (callFunc) {
+    engine::RefPtr<PopUnlockView> self(this);
+    if (callFunc)
         callFunc();
-        return;
-    }
-    closePopWin();
+    // The notice closes once its call-back has run, unless that let every window go already.
+    if (PublicPopWin::openWins.contains(this))
+        closePopWin();
 }

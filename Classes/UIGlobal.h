@@ -45,4 +45,11 @@ public:
     /// The bobbing double arrow that points at what to play next (scene markers, stage buttons): an
     /// empty node at `at` holding it. Autoreleased.
     static engine::Node* createNewAttackTagGuide(engine::Vec2 at);
+    /// A tapping hand at `at` over a pulsing ring. `direction` 4 .. 7 says where the hand comes from
+    /// (4 below right, 5 above right... as the guide's art has it); any other value keeps it still.
+    /// Autoreleased.
+    static engine::Node* createNewGuideShou(engine::Vec2 at, int direction);
+    /// A hand that shows a drag. Type 1: from `from` to `to` over a pulsing ring at `from`; type 2:
+    /// left and right between two arrows, centred on `from` (`to` unused). Autoreleased.
+    static engine::Node* createNewGuidDrag(engine::Vec2 from, engine::Vec2 to, int type);
 };

@@ -1,5 +1,7 @@
 #include "SceneInfo.h"
 
+#include "NewbieGuide.h"
+
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -39,7 +41,9 @@ std::string screenName(const engine::Scene* scene)
         return {};
     const engine::Node* screen = scene;
     for (const engine::Node* child : scene->getChildren())
-        if (child->getLocalZOrder() < kWindowZOrder && dynamic_cast<const engine::Layer*>(child))
+        // The guide's layer lies over the screen as a window does.
+        if (child->getLocalZOrder() < kWindowZOrder && dynamic_cast<const engine::Layer*>(child) &&
+            child->getName() != NewbieGuide::kLayerName)
             screen = child;
     return className(*screen);
 }

@@ -9,6 +9,7 @@
 #include "BoardView.h"
 #include "Common.h"
 #include "MapBoard.h"
+#include "NewbieGuide.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -105,8 +106,10 @@ bool Session::goToStage(std::string& error)
         error = "unknown stage " + stage + ": the package has no " + mapFileName(_options.scene, _options.stage);
         return false;
     }
-    // What the loading screen and the start window would have done on the way.
+    // What the loading screen and the start window would have done on the way. The newbie guide leads
+    // a player who comes the player's way; a run that starts in the battle goes around it.
     sim::loadBattleSheets();
+    NewbieGuide::getInstance()->setEnabled(false);
     engine::Scene* battle = BoardView::scene(_options.scene, _options.stage, kDifficulty);
     if (!battle) {
         _exitCode = 1;

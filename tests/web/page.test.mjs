@@ -154,6 +154,8 @@ describe('the menus', () => {
     const { context, page } = await mainMenu();
     const steps = [
       ['the marker of scene 1', (d) => widgetNamed(d, 'CheckPoint_1'), (d) => popupOpen(d, 'PopSelectView')],
+      // The newbie guide's shade lies over the stages: the first click takes it away.
+      ['the guide over the first stage', (d) => widgetNamed(d, 'check_1'), (d) => !widgetNamed(d, 'guideShade')],
       ['the first stage', (d) => widgetNamed(d, 'check_1'), (d) => popupOpen(d, 'PopStartGameView')],
       ['the start of the battle', (d) => widgetNamed(d, 'Btn_confirm'), (d) => d.scene === 'BoardView'],
     ];

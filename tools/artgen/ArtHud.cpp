@@ -386,15 +386,19 @@ void addHudArt(Registry& r)
     });
     r.file("NewbieGuide/talk_girl.png", 220, 300, guideGirl);
     r.file("NewbieGuide/talk_back.png", 80, 190, [](Paint& p) { p.panel(1, 1, 78, 188, 16, rgb(0xf4ecd8)); });
-    const char* orders[][2] = {{"1-1-1", "Tap a cell to build a fort"},
-                               {"1-1-2", "Forts fire on their own"},
-                               {"1-1-3", "Drag to aim the gun"},
-                               {"1-1-4", "Guard the wall!"},
-                               {"1-2-2", "Upgrade forts with gold"}};
+    // Two lines each, as the bubble is narrow.
+    const char* orders[][3] = {{"1-1-1", "Tap stage 1 to fight", "your first battle"},
+                               {"1-1-2", "Drag left and right", "to aim the gun"},
+                               {"1-1-3", "Shoot the falling crate:", "it holds power"},
+                               {"1-1-4", "Drag the fort onto", "the marked cell"},
+                               {"1-2-2", "Tap the air strike", "to bomb the enemy"}};
     for (const auto& order : orders) {
-        std::string text = order[1];
-        r.file(std::string("NewbieGuide/") + order[0] + ".png", 420, 60,
-               [text](Paint& p) { p.text(text, 210, 30, 28, rgb(0x3a2a1a), 410, true, 0); });
+        std::string first = order[1];
+        std::string second = order[2];
+        r.file(std::string("NewbieGuide/") + order[0] + ".png", 340, 90, [first, second](Paint& p) {
+            p.text(first, 170, 26, 28, rgb(0x3a2a1a), 330, true, 0);
+            p.text(second, 170, 64, 28, rgb(0x3a2a1a), 330, true, 0);
+        });
     }
 }
 

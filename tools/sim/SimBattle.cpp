@@ -10,6 +10,7 @@
 #include "BoardView.h"
 #include "Common.h"
 #include "MapBoard.h"
+#include "NewbieGuide.h"
 #include "PopBase.h"
 #include "PopReachAchieveWin.h"
 #include "PublicPopWin.h"
@@ -174,6 +175,8 @@ void setUpEngine(const SimOptions& options, const std::string& packageDir, const
     const engine::Size design = AppDelegate::kDesignSize;
     engine::Director::getInstance()->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
     loadBattleSheets();
+    // Nobody is there to tap the guide's steps away: the simulator plays the first stage without it.
+    NewbieGuide::getInstance()->setEnabled(false);
 }
 
 /// A player taps the reached-cup notice away (it pauses the battle until then), whoever plays.

@@ -109,6 +109,11 @@ void TraceWriter::onGrant(const char* kind, long long value)
     write("grant", {{"kind", kind}, {"value", value}}, true);
 }
 
+void TraceWriter::onGuide(const std::string& step, bool open)
+{
+    write("guide", {{"step", step}, {"open", open}}, true);
+}
+
 void TraceWriter::onScene(const std::string& name)
 {
     _tick = 0;

@@ -2,6 +2,7 @@
 
 #include "EnemyBossPart.h"
 #include "EnemySupply.h"
+#include "NewbieGuide.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
@@ -22,6 +23,7 @@ TEST_F(LifetimeTest, BattleOfEveryKindLeavesNothingAliveWhenItsSceneIsReplacedMi
     UserData::getInstance();
     SoundMgr::getInstance();
     Sys::getInstance();
+    NewbieGuide::getInstance();
     // The parachute picture stays cached; it is no object of the battle.
     addImageFile("res/parachute.png");
     ASSERT_NE(engine::TextureCache::getInstance()->addImage("res/parachute.png"), nullptr);

@@ -247,6 +247,7 @@ TEST_F(UiTest, SelectionBackLeadsToTheMenuAndCloseJustCloses)
     run(MainView::scene(false, 0));
     ASSERT_TRUE(PublicPopWin::showSelectView(1, {}));
     wait(1);
+    tapGuideAway();
     tap(selection()->find<engine::ui::Widget>("closeBtn"));
     wait(0.5);
     EXPECT_TRUE(PublicPopWin::openWins.empty());
@@ -255,6 +256,7 @@ TEST_F(UiTest, SelectionBackLeadsToTheMenuAndCloseJustCloses)
     engine::Scene* menu = director()->getRunningScene();
     ASSERT_TRUE(PublicPopWin::showSelectView(1, {}));
     wait(1);
+    tapGuideAway();
     tap(selection()->find<engine::ui::Widget>("back_btn"));
     director()->tick(0);
     EXPECT_NE(director()->getRunningScene(), menu);

@@ -537,6 +537,7 @@ TEST_F(UpgradeTest, LevelSelectionLeadsToTheUpgradeScreenAndBack)
     run(MainView::scene(false, 0));
     ASSERT_TRUE(PublicPopWin::showSelectView(1, {}));
     wait(0.7);
+    tapGuideAway();
     auto* button = top()->find<engine::ui::Widget>("strengthen_btn");
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isVisible());

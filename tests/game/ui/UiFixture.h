@@ -10,6 +10,7 @@
 #include "GameEvent.h"
 #include "HostBridge.h"
 #include "JniUtil.h"
+#include "NewbieGuide.h"
 #include "PopBase.h"
 #include "PublicPopWin.h"
 
@@ -139,6 +140,12 @@ protected:
         up(at);
     }
     static void tap(const engine::Node* node) { tap(centreOf(node)); }
+    /// A new player's level selection opens under the guide's shade, which takes the first tap.
+    static void tapGuideAway()
+    {
+        ASSERT_NE(NewbieGuide::getInstance()->getGuideLayer()->getParent(), nullptr) << "no guide on screen";
+        tap(engine::Vec2(320, 1000));
+    }
     static void pressBack()
     {
         director()->handleKeyPressed(engine::EventKeyboard::KeyCode::Back);

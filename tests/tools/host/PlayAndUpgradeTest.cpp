@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -26,34 +27,45 @@ struct Tap {
     int x;
     int y;
     const char* widget; ///< what the finger must land on
+    /// Where a drag from (x, y) ends; none for a tap.
+    std::optional<std::pair<int, int>> dragTo = std::nullopt;
 };
 
 // Times and places read from UI dumps of this very run (the headless run is the same every time).
+// The newbie guide leads the first battle: its shade is tapped away, the fort goes onto its cell and
+// its prop is used; the bot plays between the steps.
 const Tap kScript[] = {
     {1, 320, 886, "Btn_starGame"},
     {2.5, 280, 799, "CheckPoint_1"},
-    {4, 125, 365, "check_1"},
-    {5.5, 320, 639, "Btn_confirm"},           // 1-1, the bot plays
-    {91, 320, 647, "Btn_confirm"},            // gold won
-    {92.5, 320, 647, "Btn_confirm"},          // stars won
-    {94, 450, 815, "Btn_next"},               // on to 1-2's selection
-    {95.5, 255, 365, "check_2"},
-    {97, 320, 639, "Btn_confirm"},            // 1-2
-    {189.5, 320, 568, "PopReachAchieveView"}, // an achievement on the way
-    {203, 320, 647, "Btn_confirm"},
-    {204.5, 320, 647, "Btn_confirm"},
-    {206, 450, 815, "Btn_next"},
-    {207.5, 548, 377, "Btn_close"},           // the heat fort, equipped with its notice
-    {209, 450, 813, "strengthen_btn"},        // level selection of scene 2 leads to the upgrade screen
-    {210, 118, 528, "touchArea"},             // gun 2, free at 4 stars: into slot 2
-    {211, 525, 280, "upBtn"},                 // gun 1's next level: 1,500 gold, more than was won
-    {212, 320, 128, "lable_btn_2"},
-    {213, 118, 302, "touchArea"},             // the machine-gun fort comes out: the heat fort alone
-    {214, 42, 1074, "Btn_back"},              // back to scene 2's selection
-    {215.5, 125, 365, "check_1"},
-    {217, 320, 639, "Btn_confirm"},           // 2-1
+    {4, 320, 900, "guideShade"},              // "tap stage 1"
+    {5.5, 125, 365, "check_1"},
+    {7, 320, 639, "Btn_confirm"},             // 1-1, the bot plays
+    {13, 320, 300, "guideShade"},             // aiming
+    {19, 44, 1086, "btFortBg_1", std::pair{432, 712}}, // the fort onto the guide's cell
+    {31, 320, 300, "guideShade"},             // the power crate
+    {39, 548, 377, "Btn_close"},              // the air strike's notice
+    {56, 46, 618, "propsImg4"},               // the air strike
+    {100, 320, 647, "Btn_confirm"},           // gold won
+    {101.5, 320, 647, "Btn_confirm"},         // stars won
+    {103, 450, 815, "Btn_next"},              // on to 1-2's selection
+    {104.5, 255, 365, "check_2"},
+    {106, 320, 639, "Btn_confirm"},           // 1-2
+    {198.5, 320, 568, "PopReachAchieveView"}, // an achievement on the way
+    {212, 320, 647, "Btn_confirm"},
+    {213.5, 320, 647, "Btn_confirm"},
+    {215, 450, 815, "Btn_next"},
+    {216.5, 548, 377, "Btn_close"},           // the heat fort, equipped with its notice
+    {218, 450, 813, "strengthen_btn"},        // level selection of scene 2 leads to the upgrade screen
+    {219, 118, 528, "touchArea"},             // gun 2, free at 4 stars: into slot 2
+    {220, 525, 280, "upBtn"},                 // gun 1's next level: 1,500 gold, more than was won
+    {221, 320, 128, "lable_btn_2"},
+    {222, 118, 302, "touchArea"},             // the machine-gun fort comes out: the heat fort alone
+    {223, 42, 1074, "Btn_back"},              // back to scene 2's selection
+    {224.5, 125, 365, "check_1"},
+    {226, 320, 639, "Btn_confirm"},           // 2-1
 };
-constexpr double kBattleLook = 225;
+constexpr double kBattleLook = 234;
+constexpr double kRefusedLook = 220.5;
 
 std::string dumpName(double seconds)
 {
@@ -120,12 +132,16 @@ TEST_F(PlayAndUpgrade, TwoWinsThenTheUpgradeScreenThenTheNextBattleCarriesTheNew
     std::ofstream script(dir / "script.txt");
     std::string dumps;
     for (const Tap& tap : kScript) {
-        script << tap.seconds << " tap " << tap.x << " " << tap.y << "\n";
+        if (tap.dragTo)
+            script << tap.seconds << " drag " << tap.x << " " << tap.y << " " << tap.dragTo->first << " "
+                   << tap.dragTo->second << " 0.5\n";
+        else
+            script << tap.seconds << " tap " << tap.x << " " << tap.y << "\n";
         dumps += " --ui-dump '" + std::to_string(tap.seconds) + ":" + (dir / dumpName(tap.seconds)).string() + "'";
     }
     script.close();
     dumps += " --ui-dump '" + std::to_string(kBattleLook) + ":" + (dir / dumpName(kBattleLook)).string() + "'";
-    dumps += " --ui-dump '211.5:" + (dir / dumpName(211.5)).string() + "'";
+    dumps += " --ui-dump '" + std::to_string(kRefusedLook) + ":" + (dir / dumpName(kRefusedLook)).string() + "'";
     const ToolRun run = runProgram(gamePath(), dir,
                                    "--headless --bot basic --data-dir '" + (dir / "data").string() + "' --package '" +
                                        IRONHOLD_PACKAGE_DIR + "' --script '" + (dir / "script.txt").string() +
@@ -165,7 +181,7 @@ TEST_F(PlayAndUpgrade, TwoWinsThenTheUpgradeScreenThenTheNextBattleCarriesTheNew
     EXPECT_EQ(std::vector<std::string>(scenes.end() - 4, scenes.end()),
               (std::vector<std::string>{"MainView", "StrengThenView", "MainView", "BoardView"}));
 
-    const json refused = dumpAt(211.5);
+    const json refused = dumpAt(kRefusedLook);
     EXPECT_EQ(textOf(refused, "gold_fnt"), "1:007");
     EXPECT_EQ(textOf(refused, "goldNum"), "1:500");
 

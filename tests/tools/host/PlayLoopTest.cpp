@@ -16,27 +16,37 @@ using json = nlohmann::json;
 namespace {
 
 // Taps at screenshot pixels, read off --ui-dump files of the same run: the loading screen's start
-// button, marker 1, stage 1, the start window's confirm; after the battle the two gain windows' OK,
-// the success window's map button, marker 1 and stage 2.
+// button, marker 1, the guide's shade, stage 1, the start window's confirm; in the battle the guide's
+// steps (its shade, the fort dragged onto the guide's cell, the shade again, the air strike's notice,
+// the air strike) while the bot plays; after the battle the two gain windows' OK, the success
+// window's map button, marker 1 and stage 2.
 constexpr const char* kLoopScript = R"(# a new player's first stage and the way to the second
 1 tap 320 886
 3 tap 280 799
-5 tap 125 365
-7 tap 320 639
-121 tap 320 647
-125 tap 320 647
-130 tap 190 815
-133 tap 280 799
-136 tap 255 365
-138 tap 320 639
+5 tap 320 900
+6.5 tap 125 365
+8 tap 320 639
+14 tap 320 300
+20 drag 44 1086 432 712 0.5
+32 tap 320 300
+40 tap 548 377
+57 tap 46 618
+102 tap 320 647
+106 tap 320 647
+111 tap 190 815
+114 tap 280 799
+117 tap 255 365
+119 tap 320 639
 )";
 
-// With that profile and nobody defending: launch, marker 1, stage 2, start; the wall falls; a tap on
-// the defeat window brings level selection back, and stage 2 starts again.
+// With that profile and nobody defending: launch, marker 1, stage 2, start; the gun's kills reach a
+// cup, whose notice is tapped away; the wall falls; a tap on the defeat window brings level selection
+// back, and stage 2 starts again.
 constexpr const char* kRetryScript = R"(1 tap 320 886
 3 tap 280 799
 5 tap 255 365
 7 tap 320 639
+125 tap 320 568
 250 tap 320 675
 253 tap 255 365
 255 tap 320 639
@@ -101,10 +111,18 @@ TEST_F(PlayLoopTest, ANewPlayerWinsTheFirstStageByTapsThenLosesTheSecondAndTries
 
     const std::vector<json> events = trace();
     const std::vector<std::string> expected = {
-        "LoadingScene", "MainView",      "+PopSelectView", "+PopStartGameView", "BoardView",
-        "+PopGainView", "+PopGainView",  "+PopSuccessWin", "MainView",          "+PopSelectView",
-        "+PopStartGameView", "BoardView"};
+        "LoadingScene",  "MainView",      "+PopSelectView", "+PopStartGameView", "BoardView",
+        "+PopUnlockView", "+PopGainView", "+PopGainView",   "+PopSuccessWin",    "MainView",
+        "+PopSelectView", "+PopStartGameView", "BoardView"};
     EXPECT_EQ(screensAndPopups(events), expected);
+    // The guide led the first visit of each place, each step shown once and ended.
+    std::vector<std::string> steps;
+    for (const json& event : events)
+        if (event["ev"] == "guide")
+            steps.push_back((event["open"].get<bool>() ? "+" : "-") + event["step"].get<std::string>());
+    const std::vector<std::string> guided = {"+1-1-1", "-1-1-1", "+1-1-2", "-1-1-2", "+1-1-4",
+                                             "-1-1-4", "+1-1-3", "-1-1-3", "+1-2-2", "-1-2-2"};
+    EXPECT_EQ(steps, guided);
     bool won = false;
     for (const json& event : events)
         won = won || (event["ev"] == "end" && event["won"].get<bool>() && event["stars"] == 3);
@@ -121,7 +139,7 @@ TEST_F(PlayLoopTest, ANewPlayerWinsTheFirstStageByTapsThenLosesTheSecondAndTries
     const ToolRun retry = play(kRetryScript, "none", 15600);
     ASSERT_EQ(retry.code, 0) << retry.out << retry.err;
     const std::vector<std::string> again = {"LoadingScene",      "MainView",       "+PopSelectView",
-                                            "+PopStartGameView", "BoardView",      "+PopFailedWin",
+                                            "+PopStartGameView", "BoardView",      "+PopReachAchieveWin", "+PopFailedWin",
                                             "+PopSelectView",    "MainView",       "+PopStartGameView",
                                             "BoardView"};
     EXPECT_EQ(screensAndPopups(trace()), again);
