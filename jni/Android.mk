@@ -1,4 +1,5 @@
 # NDK build of the game library that the host application loads (System.loadLibrary("ironhold")).
+# jni/android/CMakeLists.txt builds the same files with the NDK's CMake (docs/android.md).
 # The desktop build compiles and tests the JNI code of this folder against the JDK instead.
 LOCAL_PATH := $(call my-dir)
 ROOT := $(LOCAL_PATH)/..
