@@ -103,7 +103,33 @@ std::string absoluteFolder(std::string path)
 
 } // namespace
 
-void FileUtils::setPackageRoot(std::string root) { _packageRoot = absoluteFolder(std::move(root)); }
+void FileUtils::setPackageRoot(std::string root)
+{
+    _packageRoot = absoluteFolder(std::move(root));
+    _source.reset();
+}
+
+void FileUtils::setPackageSource(std::unique_ptr<PackageSource> source, std::string root)
+{
+    _source = std::move(source);
+    _packageRoot = withSlash(std::move(root));
+}
+
+const PackageSource* FileUtils::sourceFor(const std::string& fullPath, std::string& name) const
+{
+    if (!_source || !fullPath.starts_with(_packageRoot))
+        return nullptr;
+    name = fullPath.substr(_packageRoot.size());
+    return _source.get();
+}
+
+bool FileUtils::isFileAt(const std::string& fullPath) const
+{
+    std::string name;
+    if (const PackageSource* source = sourceFor(fullPath, name))
+        return source->contains(name);
+    return isRegularFile(fullPath);
+}
 
 void FileUtils::addSearchPath(std::string path, bool front)
 {
@@ -127,7 +153,7 @@ std::string FileUtils::fullPathForFilename(std::string_view filename) const
         return {};
     if (isAbsolute(filename)) {
         std::string path(filename);
-        return isRegularFile(path) ? path : std::string();
+        return isFileAt(path) ? path : std::string();
     }
     if (leavesPackage(filename)) {
         log("FileUtils: refusing \"%.*s\", it leaves the package", static_cast<int>(filename.size()), filename.data());
@@ -136,7 +162,7 @@ std::string FileUtils::fullPathForFilename(std::string_view filename) const
     for (const std::string& searchPath : _searchPaths) {
         std::string path = isAbsolute(searchPath) ? searchPath : _packageRoot + searchPath;
         path += filename;
-        if (isRegularFile(path))
+        if (isFileAt(path))
             return path;
     }
     return {};
@@ -181,10 +207,41 @@ std::string readResolvedFile(const std::string& path)
 
 } // namespace
 
+std::string FileUtils::readAt(const std::string& fullPath) const
+{
+    std::string name;
+    const PackageSource* source = sourceFor(fullPath, name);
+    if (!source)
+        return readResolvedFile(fullPath);
+    std::string data;
+    if (!source->read(name, data)) {
+        log("FileUtils: cannot read \"%s\" from the package", name.c_str());
+        data.clear();
+    }
+    return data;
+}
+
 std::string FileUtils::getStringFromFile(std::string_view filename) const
 {
     std::string path = fullPathForFilename(filename);
-    return path.empty() ? std::string() : readResolvedFile(path);
+    return path.empty() ? std::string() : readAt(path);
+}
+
+PackageDescriptor FileUtils::openDescriptor(const std::string& fullPath) const
+{
+    std::string name;
+    if (const PackageSource* source = sourceFor(fullPath, name))
+        return source->openDescriptor(name);
+    PackageDescriptor file;
+    file.fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (file.fd >= 0 && (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(file.fd);
+        file.fd = -1;
+    }
+    if (file.fd >= 0)
+        file.length = static_cast<long>(info.st_size);
+    return file;
 }
 
 std::vector<std::uint8_t> FileUtils::getDataFromFile(std::string_view filename) const
@@ -205,7 +262,7 @@ Value readPlistFile(const FileUtils& files, std::string_view filename, Value::Ty
         return {};
     }
     std::string error;
-    Value value = parsePlist(readResolvedFile(path), &error);
+    Value value = parsePlist(files.getStringFromFile(path), &error);
     if (!error.empty())
         log("Plist: \"%s\": %s", name.c_str(), error.c_str());
     if (value.getType() != wanted) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/base/Value.h"
+#include "engine/platform/PackageSource.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,13 +27,17 @@ public:
 /// Access to the game's package (read-only assets) and to the writable directory set by the host.
 ///
 /// A relative name is looked up under each search path in order ("" first, the package root itself,
-/// then paths added with addSearchPath, e.g. "UI/"); an absolute name is used as it is.
+/// then paths added with addSearchPath, e.g. "UI/"); an absolute name is used as it is. The package is
+/// a folder, or a PackageSource whose files have full paths below a root that names no folder.
 class FileUtils {
 public:
     static FileUtils* getInstance();
 
+    /// The package is this folder (and no longer a source).
     void setPackageRoot(std::string root);
     const std::string& getPackageRoot() const { return _packageRoot; }
+    /// The package is read from `source`; the full path of its file "UI/a.png" is `root` + "UI/a.png".
+    void setPackageSource(std::unique_ptr<PackageSource> source, std::string root);
 
     /// Adds a search path relative to the package root; appended unless `front` is true.
     void addSearchPath(std::string path, bool front = false);
@@ -45,6 +51,8 @@ public:
     /// Whole-file reads; empty when the file is missing or unreadable.
     std::vector<std::uint8_t> getDataFromFile(std::string_view filename) const;
     std::string getStringFromFile(std::string_view filename) const;
+    /// A file given by its full path (fullPathForFilename), opened for a player that streams it.
+    PackageDescriptor openDescriptor(const std::string& fullPath) const;
 
     /// Reads a property list whose root is a dictionary (or an array); empty on any error, with a log line.
     ValueMap getValueMapFromFile(std::string_view filename) const;
@@ -63,7 +71,13 @@ public:
     void setWritablePath(std::string path);
 
 private:
+    /// The source and the name in it when `fullPath` is one of its files' paths, else null.
+    const PackageSource* sourceFor(const std::string& fullPath, std::string& name) const;
+    bool isFileAt(const std::string& fullPath) const;
+    std::string readAt(const std::string& fullPath) const;
+
     std::string _packageRoot;
+    std::unique_ptr<PackageSource> _source;
     std::vector<std::string> _searchPaths{""};
     std::string _writablePath;
     FileSyncCalls* _syncCalls = nullptr;

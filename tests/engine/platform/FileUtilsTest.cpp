@@ -1,5 +1,6 @@
 #include "engine/platform/FileUtils.h"
 
+#include "MemoryPackageSource.h"
 #include "TempDir.h"
 
 #include "engine/base/Log.h"
@@ -108,6 +109,46 @@ TEST_F(FileUtilsTest, MissingOddAndDirectoryNamesFindNothing)
     EXPECT_FALSE(files->isFileExist("../data/gun_1.xml"));
     EXPECT_TRUE(capture.contains("FileUtils: refusing \"../data/gun_1.xml\", it leaves the package"));
     EXPECT_TRUE(files->isFileExist("gun_1.xml"));
+}
+
+TEST_F(FileUtilsTest, APackageSourceServesTheSearchPathsPlistsAndAbsoluteNames)
+{
+    TempDir writable;
+    std::string profile = writable.write("user.xml", "on disk");
+    files->setPackageSource(std::make_unique<MemoryPackageSource>(std::map<std::string, std::string>{
+                                {"both.txt", "root"},
+                                {"UI/both.txt", "ui"},
+                                {"UI/only-ui.txt", "ui only"},
+                                {"about/about.plist", "<plist><dict><key>n</key><integer>3</integer></dict></plist>"},
+                            }),
+                            "/assets");
+    files->addSearchPath("UI/");
+    EXPECT_EQ(files->getPackageRoot(), "/assets/");
+
+    EXPECT_EQ(files->fullPathForFilename("only-ui.txt"), "/assets/UI/only-ui.txt");
+    EXPECT_EQ(files->getStringFromFile("only-ui.txt"), "ui only");
+    EXPECT_EQ(files->getStringFromFile("both.txt"), "root") << "the package root comes first";
+    EXPECT_EQ(files->getStringFromFile("/assets/UI/both.txt"), "ui") << "a full path reads back";
+    EXPECT_EQ(engine::valueAt(files->getValueMapFromFile("about/about.plist"), "n").asInt(), 3);
+    EXPECT_EQ(files->getStringFromFile(profile), "on disk") << "files outside the package stay on disk";
+    EXPECT_FALSE(files->isFileExist("nowhere.txt"));
+    EXPECT_FALSE(files->isFileExist("/assets/nowhere.txt"));
+    EXPECT_EQ(files->openDescriptor("/assets/both.txt").fd, -1);
+
+    files->setPackageRoot(package.path());
+    EXPECT_FALSE(files->isFileExist("both.txt")) << "a folder replaces the source";
+}
+
+TEST_F(FileUtilsTest, AFolderFileOpensAsAWholeDescriptor)
+{
+    package.write("music/a.mp3", "12345");
+    engine::PackageDescriptor file = files->openDescriptor(files->fullPathForFilename("music/a.mp3"));
+    ASSERT_GE(file.fd, 0);
+    EXPECT_EQ(file.offset, 0);
+    EXPECT_EQ(file.length, 5);
+    ::close(file.fd);
+    EXPECT_EQ(files->openDescriptor(package.path() + "music").fd, -1) << "a folder is no file";
+    EXPECT_EQ(files->openDescriptor(package.path() + "missing.mp3").fd, -1);
 }
 
 TEST_F(FileUtilsTest, WholeFileReadsKeepEveryByte)
