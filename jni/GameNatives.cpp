@@ -1,105 +1,91 @@
-// The host calls these on its render thread, which is the game's main thread.
+// The host calls these on its game thread, which is the game's main thread.
 #include "GameNatives.h"
 
+#include "GameHost.h"
 #include "IAPJniNatives.h"
 
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/events/Event.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/scene/Director.h"
 
-#include <memory>
+#include <iterator>
 
 namespace {
 
-std::unique_ptr<engine::Application> application;
+GamePlatform platform;
+android_host::GameHost game;
 
-enum TouchPhase : jint { Began = 0, Moved = 1, Ended = 2, Cancelled = 3 };
-
-jboolean JNICALL nativeStart(JNIEnv* env, jclass, jstring packageRoot, jstring writablePath, jint width,
-                             jint height)
+jboolean JNICALL nativeStart(JNIEnv* env, jclass, jobject assets, jstring packageRoot, jstring writablePath)
 {
-    if (application) {
-        engine::log("GameNative: already started");
-        return JNI_TRUE;
+    android_host::GameSetup setup;
+    if (assets) {
+        if (!platform.packageFromAssets) {
+            engine::log("GameNative: this platform reads no asset manager; give the package's folder");
+            return JNI_FALSE;
+        }
+        setup.package = platform.packageFromAssets(env, assets);
+        if (!setup.package) {
+            engine::log("GameNative: the application's assets cannot be read");
+            return JNI_FALSE;
+        }
+        setup.packageRoot = platform.assetRoot;
+    } else {
+        setup.packageRoot = javaStringToUtf8(env, packageRoot);
     }
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setPackageRoot(javaStringToUtf8(env, packageRoot));
-    files->setWritablePath(javaStringToUtf8(env, writablePath));
-    engine::Director::getInstance()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-    application = createGameApplication();
-    if (!application->applicationDidFinishLaunching()) {
-        engine::log("GameNative: the game did not start");
-        application.reset();
+    setup.writablePath = javaStringToUtf8(env, writablePath);
+    if (setup.writablePath.empty()) {
+        engine::log("GameNative: no writable folder given");
         return JNI_FALSE;
     }
-    return JNI_TRUE;
+    if (platform.audio && !game.started())
+        setup.audio = platform.audio();
+    setup.hostBridge = platform.hostBridge;
+    return game.start(std::move(setup)) ? JNI_TRUE : JNI_FALSE;
 }
 
-void JNICALL nativeFrame(JNIEnv*, jclass, jfloat dt)
+void JNICALL nativeSurfaceCreated(JNIEnv* env, jclass, jobject surface)
 {
-    if (application)
-        engine::Director::getInstance()->tick(dt);
-}
-
-void JNICALL nativePause(JNIEnv*, jclass)
-{
-    if (application)
-        application->applicationDidEnterBackground();
-}
-
-void JNICALL nativeResume(JNIEnv*, jclass)
-{
-    if (application)
-        application->applicationWillEnterForeground();
-}
-
-void JNICALL nativeTouch(JNIEnv*, jclass, jint phase, jint id, jfloat x, jfloat y)
-{
-    if (!application)
+    if (!platform.surfaceFromJava) {
+        engine::log("GameNative: this platform has no window surfaces");
         return;
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Vec2 point = director->convertFrameToDesign({x, y});
-    switch (phase) {
-    case Began: director->handleTouchBegan(id, point); break;
-    case Moved: director->handleTouchMoved(id, point); break;
-    case Ended: director->handleTouchEnded(id, point); break;
-    case Cancelled: director->handleTouchCancelled(id, point); break;
-    default: engine::log("GameNative: unknown touch phase %d", static_cast<int>(phase)); break;
     }
-}
-
-void JNICALL nativeKey(JNIEnv*, jclass, jint code, jboolean pressed)
-{
-    if (!application)
+    std::unique_ptr<android_host::WindowSurface> window = surface ? platform.surfaceFromJava(env, surface) : nullptr;
+    if (!window) {
+        engine::log("GameNative: the surface has no window to draw into");
         return;
-    const auto key = static_cast<engine::EventKeyboard::KeyCode>(code);
-    if (pressed)
-        engine::Director::getInstance()->handleKeyPressed(key);
-    else
-        engine::Director::getInstance()->handleKeyReleased(key);
+    }
+    game.surfaceCreated(std::move(window));
 }
 
-void JNICALL nativeStop(JNIEnv*, jclass)
+void JNICALL nativeSurfaceChanged(JNIEnv*, jclass, jint width, jint height) { game.surfaceChanged(width, height); }
+void JNICALL nativeSurfaceDestroyed(JNIEnv*, jclass) { game.surfaceDestroyed(); }
+void JNICALL nativeFrame(JNIEnv*, jclass, jfloat seconds) { game.frame(seconds); }
+void JNICALL nativePause(JNIEnv*, jclass) { game.pause(); }
+void JNICALL nativeResume(JNIEnv*, jclass) { game.resume(); }
+void JNICALL nativeTouch(JNIEnv*, jclass, jint phase, jint id, jfloat x, jfloat y) { game.touch(phase, id, x, y); }
+void JNICALL nativeKey(JNIEnv*, jclass, jint code, jboolean pressed) { game.key(code, pressed == JNI_TRUE); }
+void JNICALL nativeStop(JNIEnv*, jclass) { game.stop(); }
+
+JNINativeMethod method(const char* name, const char* signature, void* function)
 {
-    application.reset();
+    return {const_cast<char*>(name), const_cast<char*>(signature), function};
 }
 
 } // namespace
 
-bool registerGameNatives(JNIEnv* env, jclass nativeClass)
+bool registerGameNatives(JNIEnv* env, jclass nativeClass, const GamePlatform& gamePlatform)
 {
-    static const JNINativeMethod methods[] = {
-        {const_cast<char*>("nativeStart"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;II)Z"),
-         reinterpret_cast<void*>(&nativeStart)},
-        {const_cast<char*>("nativeFrame"), const_cast<char*>("(F)V"), reinterpret_cast<void*>(&nativeFrame)},
-        {const_cast<char*>("nativePause"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativePause)},
-        {const_cast<char*>("nativeResume"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativeResume)},
-        {const_cast<char*>("nativeTouch"), const_cast<char*>("(IIFF)V"), reinterpret_cast<void*>(&nativeTouch)},
-        {const_cast<char*>("nativeKey"), const_cast<char*>("(IZ)V"), reinterpret_cast<void*>(&nativeKey)},
-        {const_cast<char*>("nativeStop"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativeStop)},
+    platform = gamePlatform;
+    const JNINativeMethod methods[] = {
+        method("nativeStart", "(Ljava/lang/Object;Ljava/lang/String;Ljava/lang/String;)Z",
+               reinterpret_cast<void*>(&nativeStart)),
+        method("nativeSurfaceCreated", "(Ljava/lang/Object;)V", reinterpret_cast<void*>(&nativeSurfaceCreated)),
+        method("nativeSurfaceChanged", "(II)V", reinterpret_cast<void*>(&nativeSurfaceChanged)),
+        method("nativeSurfaceDestroyed", "()V", reinterpret_cast<void*>(&nativeSurfaceDestroyed)),
+        method("nativeFrame", "(F)V", reinterpret_cast<void*>(&nativeFrame)),
+        method("nativePause", "()V", reinterpret_cast<void*>(&nativePause)),
+        method("nativeResume", "()V", reinterpret_cast<void*>(&nativeResume)),
+        method("nativeTouch", "(IIFF)V", reinterpret_cast<void*>(&nativeTouch)),
+        method("nativeKey", "(IZ)V", reinterpret_cast<void*>(&nativeKey)),
+        method("nativeStop", "()V", reinterpret_cast<void*>(&nativeStop)),
     };
-    return env->RegisterNatives(nativeClass, methods, sizeof methods / sizeof methods[0]) == JNI_OK;
+    return env->RegisterNatives(nativeClass, methods, static_cast<jint>(std::size(methods))) == JNI_OK;
 }

@@ -11,6 +11,8 @@
 #include <string>
 
 #ifdef __ANDROID__
+#include "android/AndroidPlatform.h"
+
 #include <android/log.h>
 #endif
 
@@ -42,8 +44,15 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
         env->ExceptionClear();
         engine::log("jni: %s not found, version name unavailable", JniUtil::kClassPath);
     }
+#ifdef __ANDROID__
+    GamePlatform platform = androidPlatform();
+#else
+    // The JDK build, for tests: the package is a folder and there is no window.
+    GamePlatform platform;
+#endif
+    platform.hostBridge = hostBridge.get();
     jclass nativeClass = env->FindClass(kGameNativeClassPath);
-    if (!nativeClass || !registerGameNatives(env, nativeClass)) {
+    if (!nativeClass || !registerGameNatives(env, nativeClass, platform)) {
         env->ExceptionClear();
         engine::log("jni: cannot bind the natives of %s", kGameNativeClassPath);
         return JNI_ERR;

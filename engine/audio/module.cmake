@@ -1,5 +1,5 @@
 # The SDL_mixer backend is built only where the library is installed; elsewhere audio stays headless.
-if(NOT EMSCRIPTEN)
+if(NOT IRONHOLD_STAGED_HEADERS)
   pkg_check_modules(SDL2_MIXER IMPORTED_TARGET SDL2_mixer)
 endif()
 set(sdl_audio_source ${CMAKE_CURRENT_SOURCE_DIR}/audio/SdlAudioBackend.cpp)

@@ -1,11 +1,15 @@
 #include "Channel.h"
 #include "ChannelMsgDispatcher.h"
+#include "GameHost.h"
 #include "GameNatives.h"
 #include "IAPJniNatives.h"
 #include "JniHostBridge.h"
 #include "JniUtil.h"
+#include "Sys.h"
 #include "UIGlobal.h"
 
+#include "../android/FakeWindowSurface.h"
+#include "../android/FolderPackageSource.h"
 #include "../game/profile/ProfileFixture.h"
 
 #include "engine/base/Log.h"
@@ -208,6 +212,24 @@ TEST_F(JvmTest, EmptyOrNullVersionQueuesNothing)
 
 namespace {
 
+// What the fake platform made, for the tests to look at.
+FakeWindowSurface::Record window;
+std::filesystem::path assetFolder;
+int assetManagersSeen = 0;
+
+GamePlatform fakePlatform()
+{
+    GamePlatform platform;
+    platform.packageFromAssets = [](JNIEnv*, jobject) -> std::unique_ptr<engine::PackageSource> {
+        ++assetManagersSeen;
+        return std::make_unique<FolderPackageSource>(assetFolder);
+    };
+    platform.surfaceFromJava = [](JNIEnv*, jobject) -> std::unique_ptr<android_host::WindowSurface> {
+        return std::make_unique<FakeWindowSurface>(window, android_host::WindowFormat::Rgba8888, 0);
+    };
+    return platform;
+}
+
 class GameNativeTest : public JvmTest {
 protected:
     void SetUp() override
@@ -217,9 +239,12 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
         profile_test::writeGameData(root / "package");
+        assetFolder = root / "package";
+        assetManagersSeen = 0;
+        window = {};
         nativeClass = env->FindClass(kGameNativeClassPath);
         ASSERT_NE(nativeClass, nullptr);
-        ASSERT_TRUE(registerGameNatives(env, nativeClass));
+        ASSERT_TRUE(registerGameNatives(env, nativeClass, fakePlatform()));
     }
 
     void TearDown() override
@@ -241,13 +266,16 @@ protected:
         ASSERT_FALSE(env->ExceptionCheck()) << name;
     }
 
-    bool start()
+    /// Starts with the package folder, or with `assets` standing for the application's asset manager.
+    bool start(jobject assets = nullptr)
     {
-        jmethodID method = env->GetStaticMethodID(nativeClass, "nativeStart", "(Ljava/lang/String;Ljava/lang/String;II)Z");
-        jstring package = env->NewStringUTF((root / "package").c_str());
+        jmethodID method = env->GetStaticMethodID(nativeClass, "nativeStart",
+                                                  "(Ljava/lang/Object;Ljava/lang/String;Ljava/lang/String;)Z");
+        jstring package = assets ? nullptr : env->NewStringUTF((root / "package").c_str());
         jstring data = env->NewStringUTF((root / "data").c_str());
-        jboolean started = env->CallStaticBooleanMethod(nativeClass, method, package, data, jint{1080}, jint{1920});
-        env->DeleteLocalRef(package);
+        jboolean started = env->CallStaticBooleanMethod(nativeClass, method, assets, package, data);
+        if (package)
+            env->DeleteLocalRef(package);
         env->DeleteLocalRef(data);
         return started == JNI_TRUE;
     }
@@ -267,8 +295,13 @@ TEST_F(GameNativeTest, TheHostStartsTheGameDrivesItsFramesAndItsLifeCycle)
 {
     ASSERT_TRUE(start());
     EXPECT_TRUE(std::filesystem::exists(root / "data" / "user.xml"));
-    EXPECT_EQ(engine::Director::getInstance()->getFrameSize(), engine::Size(1080, 1920));
     EXPECT_TRUE(start()) << "a second start keeps the running game";
+
+    jclass objectClass = env->FindClass("java/lang/Object");
+    jobject surface = env->AllocObject(objectClass);
+    callStatic("nativeSurfaceCreated", "(Ljava/lang/Object;)V", surface);
+    callStatic("nativeSurfaceChanged", "(II)V", jint{1080}, jint{1920});
+    EXPECT_EQ(engine::Director::getInstance()->getFrameSize(), engine::Size(639, 1136));
 
     Channel::send(ChannelDataType::GoldGrant, 5);
     callStatic("nativeFrame", "(F)V", jfloat{0.1f});
@@ -280,6 +313,12 @@ TEST_F(GameNativeTest, TheHostStartsTheGameDrivesItsFramesAndItsLifeCycle)
     callStatic("nativeTouch", "(IIFF)V", jint{2}, jint{1}, jfloat{540}, jfloat{960});
     callStatic("nativeTouch", "(IIFF)V", jint{9}, jint{1}, jfloat{0}, jfloat{0});
     callStatic("nativeKey", "(IZ)V", jint{6}, jboolean{JNI_FALSE});
+    EXPECT_EQ(window.posts, 2) << "each frame reaches the surface";
+    callStatic("nativeSurfaceDestroyed", "()V");
+    callStatic("nativeFrame", "(F)V", jfloat{0.1f});
+    EXPECT_EQ(window.locks, 2);
+    env->DeleteLocalRef(surface);
+    env->DeleteLocalRef(objectClass);
 
     callStatic("nativePause", "()V");
     EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
@@ -290,6 +329,40 @@ TEST_F(GameNativeTest, TheHostStartsTheGameDrivesItsFramesAndItsLifeCycle)
     UserData::getInstance()->addGold(1);
     callStatic("nativeStop", "()V");
     EXPECT_EQ(goldOnDisk(), 106) << "stopping destroys the application, which saves";
+}
+
+TEST_F(GameNativeTest, TheAssetManagerGivesThePackageAndAPlatformWithoutOneRefusesIt)
+{
+    jclass objectClass = env->FindClass("java/lang/Object");
+    jobject assets = env->AllocObject(objectClass);
+    ASSERT_TRUE(start(assets));
+    EXPECT_EQ(assetManagersSeen, 1);
+    EXPECT_EQ(engine::FileUtils::getInstance()->getPackageRoot(), "/android_asset/");
+    EXPECT_NE(Sys::getInstance()->getGunById(1), nullptr) << "the tables came through the assets";
+    callStatic("nativeStop", "()V");
+    resetGameProcess();
+
+    ASSERT_TRUE(registerGameNatives(env, nativeClass, GamePlatform{}));
+    engine::LogCapture log;
+    EXPECT_FALSE(start(assets));
+    EXPECT_TRUE(log.contains("GameNative: this platform reads no asset manager; give the package's folder"));
+    callStatic("nativeSurfaceCreated", "(Ljava/lang/Object;)V", assets);
+    EXPECT_TRUE(log.contains("GameNative: this platform has no window surfaces"));
+    env->DeleteLocalRef(assets);
+    env->DeleteLocalRef(objectClass);
+}
+
+TEST_F(GameNativeTest, TheJavaSidesCodesAreTheGames)
+{
+    auto code = [&](const char* name) {
+        return env->GetStaticIntField(nativeClass, env->GetStaticFieldID(nativeClass, name, "I"));
+    };
+    using Phase = android_host::GameHost::TouchPhase;
+    EXPECT_EQ(code("KEY_BACK"), static_cast<int>(engine::EventKeyboard::KeyCode::Back));
+    EXPECT_EQ(code("TOUCH_BEGAN"), static_cast<int>(Phase::Began));
+    EXPECT_EQ(code("TOUCH_MOVED"), static_cast<int>(Phase::Moved));
+    EXPECT_EQ(code("TOUCH_ENDED"), static_cast<int>(Phase::Ended));
+    EXPECT_EQ(code("TOUCH_CANCELLED"), static_cast<int>(Phase::Cancelled));
 }
 
 TEST_F(GameNativeTest, CallsBeforeTheStartAreIgnored)
