@@ -152,7 +152,8 @@ void NewbieGuide::checkOrder(float)
 bool NewbieGuide::inFirstBattle() const
 {
     const MapBoard* board = MapBoard::getInstance();
-    return _enabled && firstStageNext() && battleSceneRuns() && board && board->isStarted() && UIGlobal::boardView;
+    return _enabled && firstStageNext() && battleSceneRuns() && board && board->isStarted() && UIGlobal::boardView &&
+           !UIGlobal::boardView->battleEnded;
 }
 
 void NewbieGuide::forgetScene()

@@ -16,6 +16,7 @@
 #include "engine/ui/TextBMFont.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -47,10 +48,7 @@ bool PopSelectView::init()
     if (!Layer::init())
         return false;
     initWidgetUI("PopSelectView", kLayoutZOrder, 0);
-    if (!loadRes() || !openPOP(true))
-        return false;
-    NewbieGuide::getInstance()->showSelectOrder(this, sceneId);
-    return true;
+    return loadRes() && openPOP(true);
 }
 
 bool PopSelectView::loadRes()
@@ -136,6 +134,14 @@ bool PopSelectView::bindButtons()
     close->setTouchEnabled(true);
     close->addTouchEventListener([this](engine::Ref* button, TouchType type) { closeBtnEvent(button, type); });
     return true;
+}
+
+void PopSelectView::onEnter()
+{
+    PopBase::onEnter();
+    if (std::exchange(guideAsked, true))
+        return;
+    NewbieGuide::getInstance()->showSelectOrder(this, sceneId);
 }
 
 void PopSelectView::checkBtnEvent(int stage) { PublicPopWin::showStartGameView(sceneId, stage, {}); }

@@ -27,6 +27,8 @@ public:
     bool loadRes() override;
     /// The back key while the window is on top.
     void btBackCallBack() override;
+    /// The first time on screen, a new player's guide comes onto the window.
+    void onEnter() override;
 
     int sceneId = 0;
 
@@ -45,4 +47,6 @@ private:
     /// The upgrade screens on the guns page; leaving them comes back to this scene's selection.
     void strengthenBtnEvent();
     void closeBtnEvent(engine::Ref* button, TouchType type);
+
+    bool guideAsked = false;
 };

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace uitest {
 namespace {
@@ -149,11 +150,17 @@ TEST_F(NewbieGuideTest, ALostFirstStageShowsTheGuideAgainWhenReplayed)
     startFirstBattle();
     tap(engine::Vec2(320, 800));
     board()->hurt(board()->hp + 1);
-    wait(1);
+    ASSERT_EQ(openNames(), std::vector<std::string>{"PopFailedWin"});
     ASSERT_EQ(UserData::getInstance()->getNextMapId(1), 1);
 
-    show(taggedScene(UIGlobal::kMainMenuTag));
-    ASSERT_TRUE(PublicPopWin::showSelectView(1, {}));
+    // The defeat window leads back to level selection over a new main menu, the guide on it.
+    wait(1);
+    tap(engine::Vec2(320, 700));
+    wait(0.3);
+    director()->tick(0);
+    wait(0.5);
+    ASSERT_EQ(director()->getRunningScene()->getTag(), UIGlobal::kMainMenuTag);
+    ASSERT_EQ(openNames(), std::vector<std::string>{"PopSelectView"});
     EXPECT_EQ(guide()->currentStep(), NewbieGuide::kSelectStage);
     EXPECT_TRUE(guideShown());
     tap(engine::Vec2(320, 800));
