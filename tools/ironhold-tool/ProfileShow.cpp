@@ -41,6 +41,9 @@ nlohmann::ordered_json describe(const UserData& profile)
     out["stars"] = profile.getStars();
     out["nextScene"] = nextScene;
     out["nextMap"] = profile.getNextMapId(nextScene > 10 ? 10 : nextScene);
+    // Added after the figures so that what came before reads as it always has.
+    for (const char* key : {"music", "sound"})
+        out[key] = toJson(engine::valueAt(stored, key));
     return out;
 }
 

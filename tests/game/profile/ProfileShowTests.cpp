@@ -66,7 +66,7 @@ TEST_F(ProfileShowTest, PrintsTheLoadedProfileAsOneJsonObject)
     for (const auto& scene : stars)
         mapStar.push_back(list(scene));
     storeProfile({{"gold", 777}, {"buyStars", 2}, {"mapStar", mapStar}, {"props", list({1, 2, 3, 4, 5, 6})},
-                  {"kills", list({4, 5})}});
+                  {"kills", list({4, 5})}, {"music", 0}});
     const std::string before = readFile(userFile());
 
     ToolRun run = show({"--data-dir", dataDir()});
@@ -75,7 +75,7 @@ TEST_F(ProfileShowTest, PrintsTheLoadedProfileAsOneJsonObject)
     ASSERT_TRUE(printed.is_object()) << run.out;
     EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "one line";
 
-    EXPECT_EQ(printed.size(), 16u);
+    EXPECT_EQ(printed.size(), 18u);
     EXPECT_EQ(printed["gold"], 777);
     EXPECT_EQ(printed["userPackage"], 0);
     EXPECT_EQ(printed["buyStars"], 2);
@@ -93,6 +93,15 @@ TEST_F(ProfileShowTest, PrintsTheLoadedProfileAsOneJsonObject)
     EXPECT_EQ(printed["stars"], 3 + 3 + 2 + 1 + 2);
     EXPECT_EQ(printed["nextScene"], 2);
     EXPECT_EQ(printed["nextMap"], 3);
+    EXPECT_EQ(printed["music"], 0);
+    EXPECT_EQ(printed["sound"], 1) << "a switch the file does not hold is on";
+    const nlohmann::ordered_json inOrder = nlohmann::ordered_json::parse(run.out);
+    std::vector<std::string> keys;
+    for (const auto& item : inOrder.items())
+        keys.push_back(item.key());
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 5, keys.end()),
+              (std::vector<std::string>{"stars", "nextScene", "nextMap", "music", "sound"}))
+        << "the switches come last";
 
     EXPECT_EQ(readFile(userFile()), before) << "showing never writes an existing file";
 }
