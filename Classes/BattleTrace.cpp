@@ -120,3 +120,15 @@ void BattleTrace::guide(const std::string& step, bool open)
     if (s_listener)
         s_listener->onGuide(step, open);
 }
+
+void BattleTrace::notice(int kind, int id)
+{
+    if (s_listener)
+        s_listener->onNotice(kind, id);
+}
+
+void BattleTrace::equip(bool isGun, int id, const std::vector<int>& slots)
+{
+    if (s_listener)
+        s_listener->onEquip(isGun, id, slots);
+}

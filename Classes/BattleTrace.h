@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class Enemy;
 
@@ -45,6 +46,10 @@ public:
         virtual void onGrant(const char* /*kind*/, long long /*value*/) {}
         /// The guide's step `step` came on screen (`open`) or ended.
         virtual void onGuide(const std::string& /*step*/, bool /*open*/) {}
+        /// An unlock notice shows `kind` (1 gun, 2 fort, 3 skill) `id` (gun id, fort id or skill picture).
+        virtual void onNotice(int /*kind*/, int /*id*/) {}
+        /// A gun (`isGun`) or fort `id` went into the front equip slot; `slots` are the slots now.
+        virtual void onEquip(bool /*isGun*/, int /*id*/, const std::vector<int>& /*slots*/) {}
     };
 
     /// Installs `listener` (null for none) and returns the previous one. Not owned.
@@ -68,4 +73,6 @@ public:
     static void spin(int n, int price, int prize, bool refused);
     static void grant(const char* kind, long long value);
     static void guide(const std::string& step, bool open);
+    static void notice(int kind, int id);
+    static void equip(bool isGun, int id, const std::vector<int>& slots);
 };

@@ -319,7 +319,7 @@ void NewbieGuide::showPropUnlock()
         scheduler()->schedule([guide = self.get()](float dt) { guide->showUnlockSkillGuide(dt); }, self.get(), 0, 0,
                               kPropDelay, false, kPropKey);
     };
-    if (!PublicPopWin::showDeblockingView(DeblockSkill, 1, afterNotice))
+    if (!PublicPopWin::showDeblockingView(DeblockSkill, UnlockAirStrike, afterNotice))
         afterNotice();
 }
 

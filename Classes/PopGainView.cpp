@@ -1,18 +1,14 @@
 #include "PopGainView.h"
 
-#include "MainView.h"
 #include "MapBoard.h"
 #include "NumberRoll.h"
 #include "PopSuccessWin.h"
 #include "PopUnlockView.h"
 #include "PublicPopWin.h"
-#include "SoundMgr.h"
 #include "UserData.h"
 
 #include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/TextBMFont.h"
 
 #include <algorithm>
@@ -161,9 +157,9 @@ void PopGainView::closeBackCall1()
     if (first && battle.sceneId == 1 && battle.stageId == 1)
         closeBackCall4();
     else if (first && battle.sceneId == 2 && battle.stageId == 1)
-        notice(DeblockSkill, 3);
+        notice(DeblockSkill, UnlockSkills);
     else if (first && battle.sceneId == 2 && battle.stageId == 2)
-        notice(DeblockSkill, 2);
+        notice(DeblockSkill, UnlockShield);
     else if (int gun = profile->isGetNewGun(); gun > 0)
         notice(DeblockGun, gun);
     else if (int fort = profile->isGetNewFort(); fort > 0)
@@ -176,8 +172,5 @@ void PopGainView::closeBackCall1()
 
 void PopGainView::closeBackCall4()
 {
-    PublicPopWin::clearOpenWins();
-    SoundMgr::getInstance()->playBgMusic(MusicMain);
-    if (engine::Scene* menu = MainView::scene(false, 0))
-        engine::Director::getInstance()->replaceScene(menu);
+    PublicPopWin::backToMainMenu();
 }

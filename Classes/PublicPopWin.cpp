@@ -4,6 +4,7 @@
 #include "Fort.h"
 #include "FortGunMove.h"
 #include "GameEvent.h"
+#include "MainView.h"
 #include "MapBoard.h"
 #include "PopAboutView.h"
 #include "PopAchieveWin.h"
@@ -19,6 +20,7 @@
 #include "PopStartGameView.h"
 #include "PopSuccessWin.h"
 #include "PopUnlockView.h"
+#include "SoundMgr.h"
 #include "UIGlobal.h"
 
 #include "engine/base/ProcessState.h"
@@ -165,4 +167,12 @@ void PublicPopWin::closePopWin()
         return;
     PopBase* top = openWins.back();
     top->close(top, PopBase::TouchType::Ended);
+}
+
+void PublicPopWin::backToMainMenu()
+{
+    clearOpenWins();
+    SoundMgr::getInstance()->playBgMusic(MusicMain);
+    if (engine::Scene* menu = MainView::scene(false, 0))
+        engine::Director::getInstance()->replaceScene(menu);
 }

@@ -58,4 +58,7 @@ public:
     static void closePopWin();
     /// Lets go of every open window (before a scene change).
     static void clearOpenWins() { openWins.clear(); }
+    /// Lets go of every open window, starts the menu music and replaces the running scene with the main
+    /// menu, without transition.
+    static void backToMainMenu();
 };

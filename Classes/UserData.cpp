@@ -520,6 +520,19 @@ void UserData::unLockHeatFort()
         *level = 1;
 }
 
+void UserData::unlockGun(int id)
+{
+    if (getGunLevel(id) == 0)
+        addGuns(id, false);
+}
+
+void UserData::unlockFort(int id)
+{
+    const int* level = element(_forts, id);
+    if (level && *level == 0)
+        addForts(id);
+}
+
 bool UserData::equipGuns(int slot, int gunId)
 {
     int* entry = inRange(gunId, 0, kGunCount) ? element(_gunsEq, slot, kSlotCount) : nullptr;
@@ -547,10 +560,11 @@ void UserData::removeGuns(int gunId) { std::replace(_gunsEq.begin(), _gunsEq.end
 
 void UserData::removeForts(int fortId) { std::replace(_fortsEq.begin(), _fortsEq.end(), fortId, 0); }
 
-bool UserData::insertAtFront(std::vector<int>& slots, std::size_t removed, int id)
+bool UserData::insertAtFront(std::vector<int>& slots, std::size_t removed, int id, bool isGun)
 {
     slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(removed));
     slots.insert(slots.begin(), id);
+    BattleTrace::equip(isGun, id, slots);
     return true;
 }
 
@@ -560,7 +574,7 @@ bool UserData::quickEquipGuns(int gunId)
         return false;
     auto empty = std::find(_gunsEq.begin(), _gunsEq.end(), 0);
     auto removed = empty != _gunsEq.end() ? empty : std::min_element(_gunsEq.begin(), _gunsEq.end());
-    return insertAtFront(_gunsEq, static_cast<std::size_t>(removed - _gunsEq.begin()), gunId);
+    return insertAtFront(_gunsEq, static_cast<std::size_t>(removed - _gunsEq.begin()), gunId, true);
 }
 
 bool UserData::quickEquipFort(int fortId)
@@ -571,10 +585,10 @@ bool UserData::quickEquipFort(int fortId)
         if (_fortsEq[i] == fortId)
             return false;
         if (_fortsEq[i] == 0)
-            return insertAtFront(_fortsEq, i, fortId);
+            return insertAtFront(_fortsEq, i, fortId, false);
     }
     auto smallest = std::min_element(_fortsEq.begin(), _fortsEq.end());
-    return insertAtFront(_fortsEq, static_cast<std::size_t>(smallest - _fortsEq.begin()), fortId);
+    return insertAtFront(_fortsEq, static_cast<std::size_t>(smallest - _fortsEq.begin()), fortId, false);
 }
 
 void UserData::addKill(int enemyId, int n)

@@ -68,6 +68,9 @@ public:
     int getAbilitysById(int id) const;
     std::vector<int> getAbilitys() const { return _abilitys; }
     void unLockHeatFort();
+    /// An announced gun or fort is the player's: level 1 if it was locked, nothing otherwise.
+    void unlockGun(int id);
+    void unlockFort(int id);
 
     std::vector<int> getGunsEquips() const { return _gunsEq; }
     std::vector<int> getFortsEquips() const { return _fortsEq; }
@@ -119,7 +122,8 @@ private:
     bool moveDamagedFileAside(const std::string& reason) const;
     std::vector<int> unlockByStars(std::vector<int>& levels, bool isGun);
     int firstUnlockable(const std::vector<int>& levels, bool isGun) const;
-    bool insertAtFront(std::vector<int>& slots, std::size_t removed, int id);
+    /// Reports the new slots to the trace.
+    bool insertAtFront(std::vector<int>& slots, std::size_t removed, int id, bool isGun);
 
     int _gold = 0;
     int _userPackage = 0;

@@ -64,27 +64,6 @@ void skillSymbol(Paint& p, int skill)
     }
 }
 
-void propSymbol(Paint& p, int prop)
-{
-    const double cx = p.cx(), cy = p.cy(), s = p.width() / 80.0;
-    switch (prop) {
-    case 1:
-        p.polygon({{cx - 16 * s, cy - 18 * s}, {cx + 16 * s, cy - 18 * s}, {cx + 16 * s, cy}, {cx, cy + 20 * s},
-                   {cx - 16 * s, cy}},
-                  palette::steel, 2);
-        break;
-    case 2: p.text("x2", cx, cy, 30 * s, palette::gold, 50 * s, true, 2); break;
-    case 3:
-        p.box(cx - 6 * s, cy - 18 * s, 12 * s, 36 * s, 2, palette::red, 1.5);
-        p.box(cx - 18 * s, cy - 6 * s, 36 * s, 12 * s, 2, palette::red, 1.5);
-        break;
-    default:
-        p.polygon({{cx, cy - 22 * s}, {cx + 22 * s, cy + 8 * s}, {cx, cy + 2 * s}, {cx - 22 * s, cy + 8 * s}},
-                  palette::steel, 2);
-        break;
-    }
-}
-
 void waveIcon(Paint& p, Color color, bool boss, double glowAlpha)
 {
     if (glowAlpha > 0)
@@ -151,6 +130,27 @@ void hand(Paint& p)
 }
 
 } // namespace
+
+void drawPropSymbol(Paint& p, int prop)
+{
+    const double cx = p.cx(), cy = p.cy(), s = p.width() / 80.0;
+    switch (prop) {
+    case 1:
+        p.polygon({{cx - 16 * s, cy - 18 * s}, {cx + 16 * s, cy - 18 * s}, {cx + 16 * s, cy}, {cx, cy + 20 * s},
+                   {cx - 16 * s, cy}},
+                  palette::steel, 2);
+        break;
+    case 2: p.text("x2", cx, cy, 30 * s, palette::gold, 50 * s, true, 2); break;
+    case 3:
+        p.box(cx - 6 * s, cy - 18 * s, 12 * s, 36 * s, 2, palette::red, 1.5);
+        p.box(cx - 18 * s, cy - 6 * s, 36 * s, 12 * s, 2, palette::red, 1.5);
+        break;
+    default:
+        p.polygon({{cx, cy - 22 * s}, {cx + 22 * s, cy + 8 * s}, {cx, cy + 2 * s}, {cx - 22 * s, cy + 8 * s}},
+                  palette::steel, 2);
+        break;
+    }
+}
 
 void addHudArt(Registry& r)
 {
@@ -219,9 +219,9 @@ void addHudArt(Registry& r)
     r.frame(hud, "fortbg.png", 84, 84, [](Paint& p) { p.panel(2, 2, 80, 80, 14, palette::uiPanel); });
     for (int n = 1; n <= 4; ++n) {
         r.frame(hud, "props" + id(n) + ".png", 80, 80,
-                [n](Paint& p) { roundButton(p, palette::uiBlue, false, [n](Paint& q) { propSymbol(q, n); }); });
+                [n](Paint& p) { roundButton(p, palette::uiBlue, false, [n](Paint& q) { drawPropSymbol(q, n); }); });
         r.frame(sheets::skills, "props" + id(n) + "no.png", 80, 80,
-                [n](Paint& p) { roundButton(p, palette::uiBlue, true, [n](Paint& q) { propSymbol(q, n); }); });
+                [n](Paint& p) { roundButton(p, palette::uiBlue, true, [n](Paint& q) { drawPropSymbol(q, n); }); });
     }
     r.frame(hud, "num_bg.png", 28, 28, [](Paint& p) { p.circle(14, 14, 12, palette::red, 2); });
     // The HUD places the bar 5 points below the frame's middle and the energy bar 25 points left of it:

@@ -27,8 +27,10 @@ const char* const gunDescs[] = {"Three barrels, three bullets a shot", "Lobs gre
 const char* const abilityDescs[] = {"Shells rain on the chosen spot", "Freezes every enemy for a while",
                                     "One bomb clears a wide area", "A stronger wall with more hit points",
                                     "Build more forts in a battle"};
-const char* const skillExplains[] = {"Tap the board to call a barrage", "Tap to freeze the enemies",
-                                     "Tap to drop the nuclear bomb"};
+// The skill notices: the air-strike prop, the shield prop, and the energy with its three skills.
+const char* const unlockSkillNames[] = {"AIR STRIKE", "SHIELD", "SKILLS"};
+const char* const unlockSkillExplains[] = {"Bombs six rows while the wall holds", "The wall takes no damage for 11 s",
+                                           "Chain kills for energy, drag a skill out"};
 
 const Color paper = rgb(0xf4ecd8);
 
@@ -211,12 +213,12 @@ void addScreenArt(Registry& r, const ArtInputs& inputs)
     }
     r.file("pop/news_fort.png", 260, 50, [](Paint& p) { caption(p, "NEW FORT!", palette::gold); });
     r.file("pop/shopdoublekill.png", 100, 100, [](Paint& p) {
-        p.panel(2, 2, 96, 96, 16, palette::rust);
-        p.text("x2", 50, 50, 40, palette::gold, 80, true, 2);
+        p.panel(2, 2, 96, 96, 16, palette::uiBlue);
+        drawPropSymbol(p, 1);
     });
     r.file("pop/deblock_skill.png", 100, 100, [](Paint& p) { abilityIcon(p, 3); });
     for (int i = 1; i <= 3; ++i) {
-        std::string name = abilityNames[i - 1], text = skillExplains[i - 1];
+        std::string name = unlockSkillNames[i - 1], text = unlockSkillExplains[i - 1];
         r.file("pop/beblock_skillname_" + id(i) + ".png", 260, 44,
                [name](Paint& p) { caption(p, name, palette::gold); });
         r.file("pop/deblock_skill_explain_" + id(i) + ".png", 400, 36, [text](Paint& p) { plainText(p, text); });

@@ -1,5 +1,5 @@
-// The popup windows: the shared frame, ribbon and buttons, and the pieces of the start, fort-limit,
-// settings, lucky-wheel and prize windows.
+// The popup windows: the shared frame, ribbon and buttons, and the pieces of the start, unlock,
+// fort-limit, settings, lucky-wheel and prize windows.
 
 #include "Registry.h"
 
@@ -86,6 +86,20 @@ void switchKnob(Paint& p)
     p.panel(4, 4, p.width() - 8.0, p.height() - 8.0, (p.height() - 8.0) / 2, trim);
     for (double dx : {-12.0, 0.0, 12.0})
         p.line({p.cx() + dx, p.cy() - 12}, {p.cx() + dx, p.cy() + 12}, 3, trim.shade(0.6));
+}
+
+/// Gold rays fading out from the middle: what an unlock notice shows its new item on.
+void sunburst(Paint& p)
+{
+    const double cx = p.cx(), cy = p.cy(), r = p.width() / 2.0;
+    p.glow(cx, cy, r * 0.8, palette::gold, 0.55);
+    constexpr int kRays = 16;
+    for (int i = 0; i < kRays; ++i) {
+        const double a = i * 2 * pi / kRays, half = pi / kRays * 0.45;
+        p.flat({{cx, cy}, {cx + r * std::sin(a - half), cy - r * std::cos(a - half)},
+                {cx + r * std::sin(a + half), cy - r * std::cos(a + half)}},
+               palette::gold.withAlpha(0.22));
+    }
 }
 
 void addSettingArt(Registry& r)
@@ -292,6 +306,10 @@ void addWindowArt(Registry& r)
     r.file("UI/PopStartView/hint.png", 420, 36,
            [](Paint& p) { caption(p, "Build forts beside the road!", rgb(0xf4ecd8), 22); });
     r.file("UI/PopStartView/btn_start.png", 240, 84, [](Paint& p) { roundedButton(p, palette::green, "START"); });
+
+    r.file("UI/PopLockView/rays.png", 320, 320, sunburst);
+    r.file("UI/PopLockView/btn_equip.png", 260, 84, [](Paint& p) { roundedButton(p, palette::green, "EQUIP NOW"); });
+    r.file("UI/PopLockView/btn_ok.png", 260, 84, [](Paint& p) { roundedButton(p, palette::uiBlue, "GOT IT"); });
 
     r.file("UI/PopBuyFortMax/title.png", 340, 60, [](Paint& p) { caption(p, "FORT LIMIT", palette::gold, 34); });
     r.file("UI/PopBuyFortMax/text.png", 440, 36,

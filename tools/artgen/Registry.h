@@ -103,6 +103,8 @@ struct ArtInputs {
 
 /// A whole fort (base and barrel) of a type and level, centred and fitted in the picture: icons.
 void drawFortIcon(Paint& p, int type, int level);
+/// The symbol of prop 1 .. 4 on its HUD button, scaled to the picture's width (80 is the button's).
+void drawPropSymbol(Paint& p, int prop);
 
 void addBoardArt(Registry& r);
 void addEnemyArt(Registry& r);

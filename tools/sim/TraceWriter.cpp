@@ -114,6 +114,13 @@ void TraceWriter::onGuide(const std::string& step, bool open)
     write("guide", {{"step", step}, {"open", open}}, true);
 }
 
+void TraceWriter::onNotice(int kind, int id) { write("notice", {{"kind", kind}, {"id", id}}, true); }
+
+void TraceWriter::onEquip(bool isGun, int id, const std::vector<int>& slots)
+{
+    write("equip", {{"kind", isGun ? 1 : 2}, {"id", id}, {"slots", slots}}, true);
+}
+
 void TraceWriter::onScene(const std::string& name)
 {
     _tick = 0;

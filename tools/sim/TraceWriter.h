@@ -21,8 +21,8 @@ namespace sim {
 ///
 /// A battle trace (the simulator's) has the battle's events only, skills and props among them. A session
 /// trace, made with a clock, follows a whole run of the game: each line starts with "s", the clock's
-/// seconds, and the screens, popups, guide steps, fort upgrades and sales, gold, and the lucky wheel's
-/// spins and grants come too.
+/// seconds, and the screens, popups, guide steps, fort upgrades and sales, gold, the lucky wheel's
+/// spins and grants, unlock notices and equipping come too.
 class TraceWriter final : public BattleTrace::Listener {
 public:
     using Seconds = std::function<double()>;
@@ -52,6 +52,8 @@ public:
     void onSpin(int n, int price, int prize, bool refused) override;
     void onGrant(const char* kind, long long value) override;
     void onGuide(const std::string& step, bool open) override;
+    void onNotice(int kind, int id) override;
+    void onEquip(bool isGun, int id, const std::vector<int>& slots) override;
 
     /// Another screen runs (`name` is its class). A new screen brings a new battle clock: the tick, the
     /// enemy numbers and the outcome start again.

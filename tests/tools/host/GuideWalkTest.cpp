@@ -42,7 +42,7 @@ const Touch kWalk[] = {
     {20, 44, 1086, "btFortBg_1", std::pair{245, 337}},  // "1-1-4": beside the guide's cell, refused
     {21, 44, 1086, "btFortBg_1", std::pair{432, 712}},  // onto the guide's cell
     {33, 320, 300, "guideShade"},                        // "1-1-3": the power crate
-    {41, 548, 377, "Btn_close"},                         // the air strike's notice
+    {41, 320, 737, "Btn_confirm"},                       // the air strike's notice, "Got it"
     {58, 46, 618, "propsImg4"},                          // "1-2-2": the air strike the guide gave
 };
 constexpr double kAfterRefusal = 20.7;

@@ -1,7 +1,8 @@
-// From a fresh profile, a script wins 1-1 and 1-2 with the basic bot, goes to the upgrade screen from
-// level selection, equips what the stars brought, tries a level it cannot pay for, and starts the next
-// battle, which carries the new equipment. Every tap is checked against the UI dump of its moment, so
-// when a layout moves a widget the failure names the widget and where it went.
+// From a fresh profile, a script wins 1-1 and 1-2 with the basic bot, equips the gun the stars brought
+// from its notice, goes to the upgrade screen from level selection, tries a level it cannot pay for,
+// takes a fort out, and starts the next battle, which carries the new equipment. Every tap is checked
+// against the UI dump of its moment, so when a layout moves a widget the failure names the widget and
+// where it went.
 
 #include "../ToolRun.h"
 
@@ -43,7 +44,7 @@ const Tap kScript[] = {
     {13, 320, 300, "guideShade"},             // aiming
     {19, 44, 1086, "btFortBg_1", std::pair{432, 712}}, // the fort onto the guide's cell
     {31, 320, 300, "guideShade"},             // the power crate
-    {39, 548, 377, "Btn_close"},              // the air strike's notice
+    {39, 320, 737, "Btn_confirm"},            // the air strike's notice, "Got it"
     {56, 46, 618, "propsImg4"},               // the air strike
     {100, 320, 647, "Btn_confirm"},           // gold won
     {101.5, 320, 647, "Btn_confirm"},         // stars won
@@ -54,9 +55,8 @@ const Tap kScript[] = {
     {212, 320, 647, "Btn_confirm"},
     {213.5, 320, 647, "Btn_confirm"},
     {215, 450, 815, "Btn_next"},
-    {216.5, 548, 377, "Btn_close"},           // the heat fort, equipped with its notice
+    {216.5, 320, 737, "Btn_confirm"},         // gun 2, free at 4 stars: "equip now" puts it in slot 1
     {218, 450, 813, "strengthen_btn"},        // level selection of scene 2 leads to the upgrade screen
-    {219, 118, 528, "touchArea"},             // gun 2, free at 4 stars: into slot 2
     {220, 525, 280, "upBtn"},                 // gun 1's next level: 1,500 gold, more than was won
     {221, 320, 128, "lable_btn_2"},
     {222, 118, 302, "touchArea"},             // the machine-gun fort comes out: the heat fort alone
@@ -156,10 +156,12 @@ TEST_F(PlayAndUpgrade, TwoWinsThenTheUpgradeScreenThenTheNextBattleCarriesTheNew
             << ", which is at" << placesOf(dump, tap.widget) << " on " << dump["scene"];
     }
 
-    // What the trace tells: two wins with stars, the upgrade screen, the next battle; the level the
-    // gold could not pay for charged nothing.
+    // What the trace tells: two wins with stars, the guide's air-strike notice, the heat fort and the new
+    // gun in front of the slots,
+    // the upgrade screen, the next battle; the level the gold could not pay for charged nothing.
     std::vector<std::string> scenes;
     std::vector<json> builds;
+    std::vector<json> unlocks;
     int wins = 0;
     bool upgradeSpending = false;
     std::ifstream trace(dir / "trace.jsonl");
@@ -171,12 +173,22 @@ TEST_F(PlayAndUpgrade, TwoWinsThenTheUpgradeScreenThenTheNextBattleCarriesTheNew
             ++wins;
         if (event["ev"] == "gold" && event["reason"] == 5)
             upgradeSpending = true;
+        if (event["ev"] == "notice" || event["ev"] == "equip")
+            unlocks.push_back(event);
         if (event["ev"] == "build" && event["s"].get<double>() > kScript[std::size(kScript) - 1].seconds &&
             event["t"].get<int>() > 0)
             builds.push_back(event);
     }
     EXPECT_EQ(wins, 2);
     EXPECT_FALSE(upgradeSpending);
+    for (json& event : unlocks) {
+        event.erase("s");
+        event.erase("t");
+    }
+    EXPECT_EQ(unlocks, json::parse(R"([{"ev":"notice","kind":3,"id":1},
+                                       {"ev":"equip","kind":2,"id":2,"slots":[2,1,0]},
+                                       {"ev":"notice","kind":1,"id":2},
+                                       {"ev":"equip","kind":1,"id":2,"slots":[2,1,0]}])"));
     ASSERT_GE(scenes.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(scenes.end() - 4, scenes.end()),
               (std::vector<std::string>{"MainView", "StrengThenView", "MainView", "BoardView"}));

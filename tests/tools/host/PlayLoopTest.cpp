@@ -29,7 +29,7 @@ constexpr const char* kLoopScript = R"(# a new player's first stage and the way 
 14 tap 320 300
 20 drag 44 1086 432 712 0.5
 32 tap 320 300
-40 tap 548 377
+40 tap 320 737
 57 tap 46 618
 102 tap 320 647
 106 tap 320 647
