@@ -154,7 +154,9 @@ std::string UserData::getFilePath() const
 {
     if (!_directory.empty())
         return (std::filesystem::path(_directory) / kFileName).string();
-    return engine::FileUtils::getInstance()->getWritablePath() + kFileName;
+    // Without a writable folder the profile has no place: never the current folder's "user.xml".
+    const std::string& folder = engine::FileUtils::getInstance()->getWritablePath();
+    return folder.empty() ? std::string() : folder + kFileName;
 }
 
 void UserData::loadData() { load(false); }
@@ -173,6 +175,11 @@ void UserData::load(bool forTools)
 {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string path = getFilePath();
+    if (path.empty()) {
+        engine::log("UserData: no writable folder is set; playing on the defaults, nothing is saved");
+        initCup();
+        return;
+    }
     if (!files->isFileExist(path)) {
         const bool readable = !forTools && saveData();
         if (forTools)
@@ -194,6 +201,7 @@ void UserData::load(bool forTools)
     // Whatever could still be read is kept; a file with no dictionary at all leaves the defaults.
     if (isDictionary) {
         applyStored(root.asValueMap());
+        keepInRange();
         checkGunSlots();
     }
     if (!error.empty()) {
@@ -258,6 +266,40 @@ bool UserData::isGunAvailable(int id) const
         return false;
     const std::optional<int> needed = unlockStar(id, true);
     return *level > 0 || (needed && *needed <= getStars());
+}
+
+namespace {
+
+/// Brings each entry into low .. high, or to `outside` when given; true when one changed.
+bool clampEntries(std::vector<int>& list, int low, int high, std::optional<int> outside = std::nullopt)
+{
+    bool changed = false;
+    for (int& value : list) {
+        if (value >= low && value <= high)
+            continue;
+        value = outside ? *outside : std::clamp(value, low, high);
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace
+
+void UserData::keepInRange()
+{
+    bool changed = clampEntries(_guns, 0, kMaxGunLevel);
+    changed |= clampEntries(_forts, 0, INT_MAX);
+    for (std::size_t i = 0; i < _abilitys.size(); ++i) {
+        const int high = static_cast<int>(i) + 1 == kFortLimitAbility ? kMaxFortLimitLevel : kMaxAbilityLevel;
+        const int kept = std::clamp(_abilitys[i], 0, high);
+        changed |= kept != _abilitys[i];
+        _abilitys[i] = kept;
+    }
+    changed |= clampEntries(_props, 0, INT_MAX);
+    changed |= clampEntries(_kills, 0, INT_MAX);
+    changed |= clampEntries(_fortsEq, 0, kFortCount, 0);
+    if (changed)
+        engine::log("UserData: levels, counts or fort slots beyond what play reaches were brought back into range");
 }
 
 void UserData::checkGunSlots()
@@ -326,7 +368,12 @@ engine::ValueMap UserData::toStoredMap() const
 
 bool UserData::saveData() const
 {
-    return engine::FileUtils::getInstance()->writeValueMapToFile(toStoredMap(), getFilePath());
+    const std::string path = getFilePath();
+    if (path.empty()) {
+        engine::log("UserData: no writable folder is set; the profile is not saved");
+        return false;
+    }
+    return engine::FileUtils::getInstance()->writeValueMapToFile(toStoredMap(), path);
 }
 
 void UserData::addGold(int n)
@@ -365,7 +412,7 @@ void UserData::addProps(int id, int n)
     int* count = element(_props, id, kPropCount);
     if (!count)
         return;
-    *count += n;
+    *count = clampToInt(static_cast<long long>(*count) + n);
     GameEvent::dispatch(GameEvent::DC_Prop, n);
 }
 
@@ -389,7 +436,7 @@ int UserData::getStars() const
 
 void UserData::addStars(int n)
 {
-    _buyStars += n;
+    _buyStars = clampToInt(static_cast<long long>(_buyStars) + n);
     GameEvent::dispatch(GameEvent::DC_Star, n);
 }
 
@@ -493,7 +540,7 @@ void UserData::addGuns(int id, bool toMax)
 void UserData::addForts(int id)
 {
     if (int* level = element(_forts, id, kFortCount))
-        ++*level;
+        *level = clampToInt(static_cast<long long>(*level) + 1);
 }
 
 void UserData::addAbilitys(int id, bool toMax)
@@ -594,7 +641,7 @@ bool UserData::quickEquipFort(int fortId)
 void UserData::addKill(int enemyId, int n)
 {
     if (int* kills = element(_kills, enemyId, kEnemyKinds))
-        *kills += n;
+        *kills = clampToInt(static_cast<long long>(*kills) + n);
 }
 
 int UserData::getKillById(int enemyId) const

@@ -17,13 +17,15 @@ public:
     static UserData* getInstance();
 
     /// Reads "user.xml" (writing the defaults first when it is missing). A file that cannot be read is
-    /// moved aside to "user.xml.damaged-<n>" before anything is written over it.
+    /// moved aside to "user.xml.damaged-<n>" before anything is written over it. Without a writable
+    /// folder it keeps the defaults and touches no file.
     void loadData();
     /// The profile in `directory` as loadData() would load it, for tools that look at a player's file.
     /// Never writes: a missing file gives the defaults and a damaged one is only reported. Not the
     /// singleton.
     static std::unique_ptr<UserData> inspect(const std::string& directory);
-    /// Writes every key, replacing the file atomically; false (with a log line) when it could not.
+    /// Writes every key, replacing the file atomically; false (with a log line) when it could not or no
+    /// writable folder is set.
     bool saveData() const;
     /// The profile as the game holds it: every key, each list in the game's shape.
     engine::ValueMap toValueMap() const;
@@ -117,6 +119,9 @@ private:
     engine::ValueMap toStoredMap() const;
     /// Unlocked, or unlocked as soon as the guns are next looked at (its stars are reached).
     bool isGunAvailable(int id) const;
+    /// Puts levels and counts a file may hold beyond what play reaches back into range, and empties fort
+    /// slots that name no fort type, so no price or sum of them overflows (star sums clamp themselves).
+    void keepInRange();
     /// Empties gun slots that hold no available gun; with none left, equips the first available one.
     void checkGunSlots();
     bool moveDamagedFileAside(const std::string& reason) const;

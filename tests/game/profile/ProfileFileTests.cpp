@@ -186,5 +186,33 @@ TEST_F(ProfileFileTest, AReadableFileIsNeverMovedAside)
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(ProfileFileTest, WithoutAWritableFolderNoFileIsReadOrWrittenInTheCurrentFolder)
+{
+    // A run that never set its folder, started in a checkout holding a stray profile.
+    const fs::path current = root / "checkout";
+    fs::create_directories(current);
+    writePlistFile(current / "user.xml", {{"gold", 42}});
+    const std::string stray = readFile(current / "user.xml");
+    const fs::path before = fs::current_path();
+    fs::current_path(current);
+    resetGameProcess();
+    engine::FileUtils::getInstance()->setPackageRoot((root / "package").string());
+    engine::LogCapture log;
+
+    UserData* user = UserData::getInstance();
+    EXPECT_EQ(user->getGold(), 100) << "the defaults, not the current folder's file";
+    user->addGold(5);
+    EXPECT_FALSE(user->saveData());
+    resetGameProcess();
+    fs::current_path(before);
+
+    EXPECT_TRUE(log.contains("no writable folder is set"));
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(current))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"user.xml"});
+    EXPECT_EQ(readFile(current / "user.xml"), stray);
+}
+
 } // namespace
 } // namespace profile_test
