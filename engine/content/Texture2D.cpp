@@ -1,6 +1,7 @@
 #include "engine/content/Texture2D.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/MissingAssets.h"
 
 namespace engine {
 
@@ -41,8 +42,10 @@ void Texture2D::decode() const
     Image image;
     if (!image.initWithImageData(_encoded.data(), _encoded.size()) || image.width() != _width ||
         image.height() != _height) {
-        // The header was sound but the body is not: the texture draws nothing rather than garbage.
+        // The header was sound but the body is not: the texture draws nothing rather than garbage, and
+        // the picture is as good as missing from the package.
         log("Texture2D: \"%s\" could not be decoded; it draws nothing", _name.c_str());
+        MissingAssets::record("image", _name);
         image = Image();
     }
     _image = std::move(image);

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -27,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMostRestarts = 2;
+constexpr int kFrameRates[] = {60, 30, 20, 10};
 
 struct Arguments {
     long long count = 0;
@@ -105,11 +107,14 @@ nlohmann::ordered_json battle(std::uint32_t seed, const std::string& program, co
     const auto [scene, stage] = stages[std::uniform_int_distribution<std::size_t>(0, stages.size() - 1)(choose)];
     const bool bot = std::uniform_int_distribution<int>(0, 1)(choose) == 1;
     const int restarts = std::uniform_int_distribution<int>(0, kMostRestarts)(choose);
+    // Phones drop frames: the battle runs at 60, 30, 20 or 10 frames a second.
+    const double dt = 1.0 / kFrameRates[std::uniform_int_distribution<std::size_t>(0, std::size(kFrameRates) - 1)(choose)];
 
     sim::TempFolder folder;
     driver::RunOptions options;
     options.headless = true;
     options.frames = 1;
+    options.dt = dt;
     options.dataDir = (folder.path() / "data").string();
     options.packageDir = arguments.packageDir;
     options.scene = scene;
@@ -154,6 +159,7 @@ nlohmann::ordered_json battle(std::uint32_t seed, const std::string& program, co
         {"seed", seed},
         {"stage", std::to_string(scene) + "-" + std::to_string(stage)},
         {"bot", bot ? "basic" : "none"},
+        {"fps", std::lround(1 / dt)},
         {"outcome", soak::outcomeName(outcome)},
         {"restarts", player.restartsDone()},
         {"botJoined", player.botJoined()},

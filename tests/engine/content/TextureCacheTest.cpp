@@ -56,6 +56,7 @@ TEST_F(TextureCacheTest, APictureDamagedPastItsHeaderDrawsNothing)
     EXPECT_TRUE(texture->getImage().empty());
     EXPECT_FALSE(texture->isOpaque());
     EXPECT_TRUE(log.contains("res/cut.png\" could not be decoded"));
+    EXPECT_EQ(MissingAssets::entries(), (std::vector<MissingAssets::Entry>{{"image", "res/cut.png"}}));
 }
 
 TEST_F(TextureCacheTest, MissingOrBrokenImagesAreNullAndRecordedOnce)
