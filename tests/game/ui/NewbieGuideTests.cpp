@@ -126,6 +126,19 @@ TEST_F(NewbieGuideTest, BuildingOnlyOnTheGuideCellAWrongCellSoundsTheError)
     EXPECT_FALSE(hud()->propButton(NewbieGuide::kGuideProp)->isTouchEnabled());
 }
 
+TEST_F(NewbieGuideTest, AFortAlreadyOnTheGuideCellSkipsTheBuildingStepWithoutLockingTheBattle)
+{
+    startFirstBattle();
+    tap(engine::Vec2(320, 800));
+    ASSERT_TRUE(hud()->CreateFrotGun(NewbieGuide::kGuideCell, 1));
+    wait(NewbieGuide::kBuildDelay + 0.2);
+    EXPECT_EQ(guide()->currentStep(), "");
+    EXPECT_FALSE(board()->isPaused());
+    EXPECT_TRUE(hud()->buildAllowed);
+    // The air strike still comes with its notice in the next wave.
+    EXPECT_TRUE(hud()->propButton(NewbieGuide::kGuideProp)->isVisible());
+}
+
 TEST_F(NewbieGuideTest, LeavingTheBattleMidStepTakesTheGuideAway)
 {
     for (bool building : {false, true}) {
