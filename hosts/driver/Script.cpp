@@ -12,6 +12,8 @@ namespace driver {
 namespace {
 
 constexpr double kDragStep = 1.0 / 60;
+// A drag becomes a move every step; a longer one is a typo and would fill memory with moves.
+constexpr double kMaxDragSeconds = 60;
 
 using Words = std::vector<std::string>;
 
@@ -89,8 +91,8 @@ std::string parseLine(const Words& words, int line, std::vector<ScriptEvent>& ev
         return {};
     }
     if (verb == "drag") {
-        if (!numbersOf(words, 2, 5, n) || n[4] < 0)
-            return "'drag' wants X1 Y1 X2 Y2 D, pixels and a duration of 0 seconds or more";
+        if (!numbersOf(words, 2, 5, n) || n[4] < 0 || n[4] > kMaxDragSeconds)
+            return "'drag' wants X1 Y1 X2 Y2 D, pixels and a duration of 0 to 60 seconds";
         addDrag(seconds, n, line, events);
         return {};
     }

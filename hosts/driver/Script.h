@@ -27,7 +27,7 @@ struct ScriptEvent {
 
 /// Timed input, one line each (docs/test-driver.md): "T tap X Y", "T down X Y", "T move X Y",
 /// "T up X Y", "T drag X1 Y1 X2 Y2 D", "T key back", "T key menu"; '#' starts a comment. A tap is a down
-/// and an up at T; a drag is a down at T, a move every 1/60 s for D seconds and an up at T + D.
+/// and an up at T; a drag is a down at T, a move every 1/60 s for D seconds (at most 60) and an up at T + D.
 /// The events come sorted by time, those of one moment in the order the script gives them. False, with
 /// `error` naming the line, on the first line that is not one of these.
 bool parseScript(std::istream& in, std::vector<ScriptEvent>& events, std::string& error);

@@ -85,6 +85,9 @@ TEST(ScriptTest, ADragMovesEverySixtiethOfASecondAndLiftsAtTheEnd)
 
     const std::vector<ScriptEvent> instant = parsed("0 drag 1 2 3 4 0\n");
     EXPECT_EQ(instant, (std::vector<ScriptEvent>{finger(0, FingerPhase::Down, 1, 2, 1), finger(0, FingerPhase::Up, 3, 4, 1)}));
+
+    const std::vector<ScriptEvent> longest = parsed("0 drag 1 2 3 4 60\n");
+    EXPECT_EQ(longest.size(), 3602u) << "a minute is the longest drag";
 }
 
 TEST(ScriptTest, ABadLineIsNamedByItsNumber)
@@ -103,6 +106,10 @@ TEST(ScriptTest, ABadLineIsNamedByItsNumber)
         {"1 up 1 nan\n", "line 1: 'up' wants X Y"},
         {"1 drag 1 2 3 4\n", "line 1: 'drag' wants X1 Y1 X2 Y2 D"},
         {"1 drag 1 2 3 4 -1\n", "line 1: 'drag' wants"},
+        // Longer drags once asked for a move every sixtieth of a second until memory ran out.
+        {"1 drag 1 2 3 4 60.01\n", "line 1: 'drag' wants"},
+        {"2 drag 100 900 0 0 502007\n", "line 1: 'drag' wants"},
+        {"1 drag 1 2 3 4 1e300\n", "line 1: 'drag' wants"},
         {"\n\n1 key home\n", "line 3: 'key' wants back or menu"},
         {"1 key\n", "line 1: 'key' wants back or menu"},
         {"1 swipe 1 2\n", "line 1: unknown action 'swipe'"},
