@@ -188,8 +188,13 @@ void Session::letBotPlay(double seconds)
     if (_options.bot == sim::BotKind::None)
         return;
     MapBoard* board = MapBoard::getInstance();
-    if (!board || !board->isStarted())
+    if (!board || !board->isStarted()) {
+        // The next battle's board may take this one's address once it is freed: only a board seen
+        // gone or not yet started is known to be another battle's.
+        _bot.reset();
+        _botBoard = nullptr;
         return;
+    }
     if (board != _botBoard) {
         _bot = std::make_unique<sim::BotPlayer>(_options.bot, *board);
         _botBoard = board;
