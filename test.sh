@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
 # Builds everything under AddressSanitizer + UndefinedBehaviorSanitizer, and the browser build, and runs
-# every test.
+# every test. With --tsan, builds everything under ThreadSanitizer and runs every test there instead;
+# the browser page's test checks no native code and is the ASan run's alone. (The tsan test preset
+# has Mesa's software renderer draw on the window's own thread: its helper threads are not
+# instrumented and their locking reads as races.)
+# Other arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")"
+preset=asan
+if [[ ${1:-} == --tsan ]]; then
+  preset=tsan
+  shift
+fi
 scripts/deps.sh
-cmake --preset asan >/dev/null
-cmake --build --preset asan
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"
+if [[ $preset == tsan ]]; then
+  ctest --preset tsan -j "$(nproc)" -LE web "$@"
+  exit
+fi
 # The browser build, with the package just built; the tests below load its page in Chromium.
 cmake --preset web -DIRONHOLD_WEB_PACKAGE="$PWD/build/asan/package" >/dev/null
 cmake --build --preset web

@@ -11,6 +11,8 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace profile_test {
 namespace {
@@ -77,6 +79,36 @@ TEST_F(AppDelegateTest, TheChannelIsDrainedEveryTenthOfASecondForever)
     Channel::send(ChannelDataType::GoldGrant, 4);
     director->tick(0.1f);
     EXPECT_EQ(UserData::getInstance()->getGold(), 107);
+}
+
+TEST_F(AppDelegateTest, AHostThreadSendingWhileTheGameRunsLosesNothing)
+{
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    engine::Director* director = engine::Director::getInstance();
+    director->tick(0);
+    constexpr int kGrants = 400;
+    std::atomic<int> sent{0};
+    std::atomic<int> frames{0};
+    std::thread host([&] {
+        for (int i = 0; i < kGrants; ++i) {
+            Channel::send(ChannelDataType::GoldGrant, 1);
+            // Halfway the host waits for game frames, so reading and sending surely overlap.
+            if (i == kGrants / 2)
+                while (frames < 2)
+                    std::this_thread::yield();
+            ++sent;
+        }
+        Channel::send(ChannelDataType::SaveRequest, 1);
+    });
+    while (sent < kGrants) {
+        director->tick(0.1f);
+        ++frames;
+    }
+    host.join();
+    director->tick(0.1f);
+    EXPECT_EQ(UserData::getInstance()->getGold(), 100 + kGrants);
+    EXPECT_EQ(goldOnDisk(), 100 + kGrants) << "the host's save request came last";
 }
 
 TEST_F(AppDelegateTest, BackgroundStopsTheLoopSavesAndPausesTheMusicForegroundUndoesIt)
