@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (SysEnemyTeam* team : wave->teams) {
                 if (team->wave != expectedWave)
                     __builtin_trap();
-                sum += team->delay + team->lane;
+                sum += static_cast<long>(team->delay) + team->lane;
                 for (int id : team->enemyIds)
                     sum += id;
             }
