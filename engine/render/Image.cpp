@@ -77,6 +77,24 @@ bool jpegTablesAreSafe(const std::uint8_t* data, std::size_t size)
     return true;
 }
 
+// The decoder grows its buffer for the compressed pixels to the length each data chunk declares
+// before reading the chunk, so a hundred bytes claiming a gigabyte chunk asked for a gigabyte.
+// Refuses files whose chunks run past their end.
+bool pngChunksFit(const std::uint8_t* data, std::size_t size)
+{
+    static constexpr std::uint8_t end[] = {'I', 'E', 'N', 'D'};
+    for (std::size_t at = 8; at + 8 <= size;) {
+        const std::size_t length = std::size_t(data[at]) << 24 | std::size_t(data[at + 1]) << 16 |
+                                   std::size_t(data[at + 2]) << 8 | data[at + 3];
+        if (length > size - at - 8)
+            return false;
+        if (std::equal(std::begin(end), std::end(end), data + at + 4))
+            return true;
+        at += 8 + length + 4;  // length, type, data, CRC
+    }
+    return true;
+}
+
 // The decoder knows many more formats, and some of its readers overrun their buffers on damaged
 // files (16-bit netpbm, for one); the game ships only PNG and JPEG, so nothing else reaches it.
 enum class Format { Other, Png, Jpeg };
@@ -136,6 +154,10 @@ bool Image::readImageSize(const std::uint8_t* data, std::size_t size, int& width
         return false;
     if (format == Format::Jpeg && !jpegTablesAreSafe(data, size)) {
         log("Image: a JPEG Huffman table is damaged or missing");
+        return false;
+    }
+    if (format == Format::Png && !pngChunksFit(data, size)) {
+        log("Image: a PNG chunk runs past the end of the file");
         return false;
     }
     int channels = 0;

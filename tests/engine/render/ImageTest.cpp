@@ -119,6 +119,29 @@ TEST(Image, JpegsWithDamagedOrMissingHuffmanTablesAreRefused)
     }
 }
 
+TEST(Image, PngsWhoseChunksRunPastTheEndAreRefused)
+{
+    Image image(4, 2);
+    std::vector<std::uint8_t> png = image.encodePNG();
+    ASSERT_TRUE(Image().initWithImageData(png.data(), png.size()));
+    const std::uint8_t idat[] = {'I', 'D', 'A', 'T'};
+    const auto chunk = std::search(png.begin(), png.end(), std::begin(idat), std::end(idat)) - 4;
+    ASSERT_GT(chunk, png.begin());
+    // The data chunk claims a gigabyte; the decoder once grew its buffer to that before reading.
+    for (std::uint8_t top : {0x40, 0x00}) {
+        std::vector<std::uint8_t> damaged = png;
+        const auto at = damaged.begin() + (chunk - png.begin());
+        at[0] = top;
+        at[1] = 0x00;
+        at[2] = 0x10;
+        at[3] = 0x49;
+        engine::LogCapture log;
+        EXPECT_FALSE(image.initWithImageData(damaged.data(), damaged.size()));
+        EXPECT_TRUE(image.empty());
+        EXPECT_TRUE(log.contains("PNG chunk runs past the end of the file"));
+    }
+}
+
 TEST(Image, HugeDeclaredSizesAreRefusedBeforeDecoding)
 {
     // A PNG header claiming 10000 x 10000 pixels (400 MB), with nothing behind it.
