@@ -56,8 +56,8 @@ void setUpLikeTheLaunch(const bench::TempFolder& profile)
 double decodedSheetsMiB(bool decode)
 {
     double bytes = 0;
-    for (const char* stem : sim::battleSheets())
-        if (engine::Texture2D* texture = engine::TextureCache::getInstance()->getTextureForKey(std::string(stem) + ".png")) {
+    for (const LoadingScene::Sheet& sheet : LoadingScene::sheets())
+        if (engine::Texture2D* texture = engine::TextureCache::getInstance()->getTextureForKey(sheet.image)) {
             if (decode)
                 static_cast<void>(texture->getImage());
             bytes += double(texture->getPixelsWide()) * texture->getPixelsHigh() * sizeof(engine::Pixel);

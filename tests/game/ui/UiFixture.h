@@ -10,6 +10,7 @@
 #include "GameEvent.h"
 #include "HostBridge.h"
 #include "JniUtil.h"
+#include "LoadingScene.h"
 #include "NewbieGuide.h"
 #include "PopBase.h"
 #include "PublicPopWin.h"
@@ -32,13 +33,6 @@
 namespace uitest {
 
 namespace fs = std::filesystem;
-
-/// The sheets the loading screen brings in.
-inline const char* const kSheets[] = {
-    "res/effect_die_xpl", "fight/fight2", "fight/fight1",       "fight/slowDown",     "main/main1",
-    "main/main2",         "pop/poptext1", "pop/popwin1",        "res/guns1",          "res/fort_2",
-    "res/towers1",        "res/enemys1",  "strengthen/strengpng1", "strengthen/uncomp1", "pop/kaisi",
-};
 
 inline const char* const kWindowEvents[] = {GameEvent::OpenWinEvent, GameEvent::OpenNoGridWinEvent,
                                             GameEvent::CloseWinEvent};
@@ -78,8 +72,8 @@ protected:
         files->addSearchPath("UI/");
         const engine::Size design = AppDelegate::kDesignSize;
         director()->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
-        for (const char* stem : kSheets)
-            static_cast<void>(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(stem) + ".plist"));
+        for (const LoadingScene::Sheet& sheet : LoadingScene::sheets())
+            static_cast<void>(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(sheet.stem) + ".plist"));
         engine::Clock::setFixed(kStartSecond);
         BattleTrace::setListener(&trace);
         JniUtil::setHostBridge(&host);
