@@ -162,10 +162,20 @@ std::vector<std::pair<int, int>> shippedStages(const std::string& packageDir)
 
 namespace {
 
+/// The run's profile lives in a temporary folder that goes when the run ends: its saves need not
+/// outlast a power loss, and waiting for the disk took longer than the battle on a busy machine.
+class ThrowawayWrites final : public engine::FileSyncCalls {
+public:
+    int syncFile(int) override { return 0; }
+    void syncDirectory(const std::string&) override {}
+};
+
 /// The engine as the game's launch leaves it for a battle, on the package and a folder of the run's own.
 void setUpEngine(const SimOptions& options, const std::string& packageDir, const fs::path& userDir)
 {
     engine::FileUtils* files = engine::FileUtils::getInstance();
+    static ThrowawayWrites throwawayWrites;
+    files->setSyncCalls(&throwawayWrites);
     files->setPackageRoot(packageDir);
     files->setWritablePath(userDir.string());
     files->addSearchPath("UI/");
