@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <system_error>
 
 namespace engine {
@@ -107,12 +108,14 @@ void FileUtils::setPackageRoot(std::string root)
 {
     _packageRoot = absoluteFolder(std::move(root));
     _source.reset();
+    forgetFound();
 }
 
 void FileUtils::setPackageSource(std::unique_ptr<PackageSource> source, std::string root)
 {
     _source = std::move(source);
     _packageRoot = withSlash(std::move(root));
+    forgetFound();
 }
 
 const PackageSource* FileUtils::sourceFor(const std::string& fullPath, std::string& name) const
@@ -133,6 +136,7 @@ bool FileUtils::isFileAt(const std::string& fullPath) const
 
 void FileUtils::addSearchPath(std::string path, bool front)
 {
+    forgetFound();
     path = withSlash(std::move(path));
     if (front)
         _searchPaths.insert(_searchPaths.begin(), std::move(path));
@@ -142,6 +146,7 @@ void FileUtils::addSearchPath(std::string path, bool front)
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths)
 {
+    forgetFound();
     _searchPaths.clear();
     for (std::string& path : paths)
         _searchPaths.push_back(withSlash(std::move(path)));
@@ -159,13 +164,24 @@ std::string FileUtils::fullPathForFilename(std::string_view filename) const
         log("FileUtils: refusing \"%.*s\", it leaves the package", static_cast<int>(filename.size()), filename.data());
         return {};
     }
+    std::lock_guard lock(_foundMutex);
+    if (auto found = _found.find(filename); found != _found.end())
+        return found->second;
     for (const std::string& searchPath : _searchPaths) {
         std::string path = isAbsolute(searchPath) ? searchPath : _packageRoot + searchPath;
         path += filename;
-        if (isFileAt(path))
+        if (isFileAt(path)) {
+            _found.emplace(filename, path);
             return path;
+        }
     }
     return {};
+}
+
+void FileUtils::forgetFound()
+{
+    std::lock_guard lock(_foundMutex);
+    _found.clear();
 }
 
 bool FileUtils::isFileExist(std::string_view filename) const { return !fullPathForFilename(filename).empty(); }

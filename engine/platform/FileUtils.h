@@ -4,9 +4,12 @@
 #include "engine/platform/PackageSource.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -44,7 +47,8 @@ public:
     void setSearchPaths(std::vector<std::string> paths);
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
 
-    /// Full path of the first match along the search paths, or "" when there is none.
+    /// Full path of the first match along the search paths, or "" when there is none. A match is kept
+    /// until the package root or the search paths change; a miss is looked for again every time.
     std::string fullPathForFilename(std::string_view filename) const;
     bool isFileExist(std::string_view filename) const;
 
@@ -71,16 +75,26 @@ public:
     void setWritablePath(std::string path);
 
 private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     /// The source and the name in it when `fullPath` is one of its files' paths, else null.
     const PackageSource* sourceFor(const std::string& fullPath, std::string& name) const;
     bool isFileAt(const std::string& fullPath) const;
     std::string readAt(const std::string& fullPath) const;
+    void forgetFound();
 
     std::string _packageRoot;
     std::unique_ptr<PackageSource> _source;
     std::vector<std::string> _searchPaths{""};
     std::string _writablePath;
     FileSyncCalls* _syncCalls = nullptr;
+    // The game asks for the same package files over and over (a sprite's picture for every shot), and
+    // each miss along the search paths is a system call. Loader threads ask too.
+    mutable std::mutex _foundMutex;
+    mutable std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> _found;
 };
 
 } // namespace engine

@@ -82,6 +82,18 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderBelowThePackageRoot)
     EXPECT_FALSE(files->isFileExist("only-ui.txt"));
 }
 
+TEST_F(FileUtilsTest, AFileThatAppearsIsFoundAndAnotherPackageRootIsSearchedAfresh)
+{
+    EXPECT_FALSE(files->isFileExist("late.txt"));
+    package.write("late.txt", "here");
+    EXPECT_EQ(files->getStringFromFile("late.txt"), "here") << "a miss is looked for again";
+    TempDir other;
+    other.write("late.txt", "other");
+    files->setPackageRoot(other.path());
+    EXPECT_EQ(files->fullPathForFilename("late.txt"), other.path() + "late.txt");
+    EXPECT_EQ(files->getStringFromFile("late.txt"), "other");
+}
+
 TEST_F(FileUtilsTest, AbsoluteNamesAreUsedAsTheyAre)
 {
     TempDir elsewhere;
