@@ -7,6 +7,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
+#include "engine/scene/Director.h"
 
 #include <string>
 
@@ -43,6 +44,11 @@ void Bullet::check(float)
     MapBoard* board = MapBoard::getInstance();
     if (!board)
         return;
+    // A frame runs this timer several times in a row with nothing moving in between: once its first run
+    // has missed, the others would too.
+    const std::uint64_t frame = engine::Director::getInstance()->getTotalFrames();
+    if (frame == missedFrame)
+        return;
     for (Enemy* enemy : board->enemies) {
         if (!enemy->isGone() && enemy->detectCollision(getPosition(), hitRadius)) {
             hit(enemy);
@@ -50,6 +56,7 @@ void Bullet::check(float)
             return;
         }
     }
+    missedFrame = frame;
 }
 
 void Bullet::hit(Enemy* enemy)

@@ -278,9 +278,9 @@ void Scheduler::runTimers(TargetEntry& entry, float dt)
                 timer->removed = true;
                 _needsCompact = true;
             }
-            // Copy: the call-back may unschedule (and so overwrite) its own timer.
-            SchedulerCallback callback = timer->callback;
-            callback(passed);
+            // Called in place: a timer, once made, is only marked removed during the update, and
+            // scheduling its key again changes only its interval, so the call-back outlives its run.
+            timer->callback(passed);
             if (last || everyFrame)
                 break;
         }
