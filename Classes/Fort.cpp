@@ -15,6 +15,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/content/Animate.h"
+#include "engine/content/Animation.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -422,9 +423,11 @@ void Fort::showHitBurst(std::string_view prefix, engine::Vec2 centre, int count,
     const Res::Frames frames = Res::createFramesWithFrameName(prefix);
     if (frames.empty())
         return;
+    // The sparks play one animation, each with an action of its own.
+    engine::Animation* animation = Res::createAnimationWithFrames(frames, kFrameDelay, 1);
     for (int i = 0; i < count; ++i) {
         engine::Sprite* spark = Res::createSpriteWithFrames(frames);
-        engine::Animate* play = Res::createAnimateWithFrames(frames, nullptr, kFrameDelay, 1);
+        engine::Animate* play = engine::Animate::create(animation);
         spark->setOpacity(0);
         spark->setAnchorPoint({0.5f, 0.5f});
         const float dx = static_cast<float>(random(0, spread.high - spread.low) + spread.low);

@@ -12,16 +12,7 @@
 
 Res::Frames Res::createFramesWithFrameName(std::string_view prefix)
 {
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    const std::string stem(prefix);
-    Frames frames;
-    // Only a sequence without its first frame is a missing asset; the end of a sequence is not.
-    engine::SpriteFrame* frame = cache->getSpriteFrameByName(stem + "1.png");
-    for (int number = 2; frame; ++number) {
-        frames.pushBack(frame);
-        frame = cache->findSpriteFrame(stem + std::to_string(number) + ".png");
-    }
-    return frames;
+    return engine::SpriteFrameCache::getInstance()->getNumberedFrames(prefix);
 }
 
 Res::Frames Res::createFramesWithPList(std::string_view plist, std::string_view prefix)

@@ -333,6 +333,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions)
 {
+    _items.reserve(actions.size());
     float start = 0;
     for (FiniteTimeAction* action : actions) {
         if (!action)
@@ -403,6 +404,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions)
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions)
 {
+    _items.reserve(actions.size());
     for (FiniteTimeAction* action : actions) {
         if (action)
             _items.push_back({RefPtr<FiniteTimeAction>(action)});

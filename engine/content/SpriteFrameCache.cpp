@@ -202,11 +202,11 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(
             continue;
         }
         SpriteFrame* frame = SpriteFrame::create(texture, f->rect, f->rotated, f->offset, f->originalSize);
-        _frames.insert(name, frame);
+        insertFrame(name, frame);
         if (format == 3)
             for (const Value& alias : valueAt(d, "aliases").asValueVector())
                 if (!alias.asString().empty())
-                    _frames.insert(alias.asString(), frame);
+                    insertFrame(alias.asString(), frame);
         ++added;
     }
     _loadedSheets.insert(std::string(sheetName));
@@ -218,10 +218,16 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(std::string_view plist) cons
     return _loadedSheets.find(plist) != _loadedSheets.end();
 }
 
+void SpriteFrameCache::insertFrame(const std::string& name, SpriteFrame* frame)
+{
+    _frames.insert(name, frame);
+    _sequences.clear();
+}
+
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, std::string_view name)
 {
     if (frame)
-        _frames.insert(std::string(name), frame);
+        insertFrame(std::string(name), frame);
 }
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(std::string_view name) const
@@ -237,14 +243,36 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(std::string_view name) const
     return frame;
 }
 
+Vector<SpriteFrame*> SpriteFrameCache::getNumberedFrames(std::string_view prefix)
+{
+    if (auto known = _sequences.find(prefix); known != _sequences.end())
+        return known->second;
+    std::string name(prefix);
+    name += "1.png";
+    SpriteFrame* frame = getSpriteFrameByName(name);
+    if (!frame)
+        return {};
+    Vector<SpriteFrame*> frames;
+    for (int number = 2; frame; ++number) {
+        frames.pushBack(frame);
+        name.resize(prefix.size());
+        name += std::to_string(number);
+        name += ".png";
+        frame = findSpriteFrame(name);
+    }
+    return _sequences.emplace(std::string(prefix), std::move(frames)).first->second;
+}
+
 void SpriteFrameCache::removeSpriteFrameByName(std::string_view name)
 {
     _frames.erase(std::string(name));
+    _sequences.clear();
 }
 
 void SpriteFrameCache::removeSpriteFrames()
 {
     _frames.clear();
+    _sequences.clear();
     _loadedSheets.clear();
 }
 

@@ -116,6 +116,33 @@ TEST_F(SpriteFrameCacheTest, MissesAreRecordedOnceAndProbingRecordsNothing)
     EXPECT_EQ(MissingAssets::entries(), expected);
 }
 
+TEST_F(SpriteFrameCacheTest, NumberedFramesRunToTheFirstGapAndFollowEveryChange)
+{
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage("sheets/pack.png");
+    ASSERT_NE(texture, nullptr);
+    auto add = [&](const char* name) { cache->addSpriteFrame(engine::SpriteFrame::create(texture, Rect(0, 0, 4, 4)), name); };
+    auto names = [&](const char* prefix) {
+        std::vector<engine::SpriteFrame*> frames;
+        for (engine::SpriteFrame* frame : cache->getNumberedFrames(prefix))
+            frames.push_back(frame);
+        return frames;
+    };
+    for (const char* name : {"spark_1.png", "spark_2.png", "spark_4.png"})
+        add(name);
+    EXPECT_EQ(names("spark_"), (std::vector{cache->findSpriteFrame("spark_1.png"), cache->findSpriteFrame("spark_2.png")}));
+    add("spark_3.png");
+    EXPECT_EQ(names("spark_").size(), 4u) << "a frame added later closes the gap";
+    EXPECT_EQ(names("spark_").back(), cache->findSpriteFrame("spark_4.png"));
+    cache->removeSpriteFrameByName("spark_2.png");
+    EXPECT_EQ(names("spark_").size(), 1u);
+    cache->removeSpriteFrames();
+    EXPECT_TRUE(names("spark_").empty());
+    EXPECT_TRUE(names("none_").empty());
+    std::vector<MissingAssets::Entry> expected = {{"frame", "spark_1.png"}, {"frame", "none_1.png"}};
+    EXPECT_EQ(MissingAssets::entries(), expected) << "only a missing first frame is a missing asset";
+}
+
 TEST_F(SpriteFrameCacheTest, Format0FramesNeedFiniteNumbers)
 {
     auto frame = [](const char* name, const char* extra) {
