@@ -13,6 +13,7 @@ struct ActionManager::TargetEntry {
     std::vector<RefPtr<Action>> actions;
     bool paused = false;
     bool removed = false;
+    bool toCompact = false;
 };
 
 ActionManager::ActionManager() = default;
@@ -50,11 +51,19 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     action->startWithTarget(target);
 }
 
+void ActionManager::markForCompaction(TargetEntry& entry)
+{
+    if (entry.toCompact)
+        return;
+    entry.toCompact = true;
+    _toCompact.push_back(&entry);
+}
+
 void ActionManager::removeAt(TargetEntry& entry, std::size_t index)
 {
     RefPtr<Action> action = std::move(entry.actions[index]);
     entry.actions[index] = nullptr;
-    _needsCompact = true;
+    markForCompaction(entry);
     if (action)
         action->stop();
 }
@@ -83,7 +92,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
         if (entry->actions[i])
             removeAt(*entry, i);
     }
-    _needsCompact = true;
+    markForCompaction(*entry);
     compact();
 }
 
@@ -174,21 +183,29 @@ void ActionManager::update(float dt)
 
 void ActionManager::compact()
 {
-    if (!_needsCompact || _inUpdate)
+    if (_toCompact.empty() || _inUpdate)
         return;
-    _needsCompact = false;
-    // Move finished entries out first: releasing a target may run destructors that call back in here.
-    std::vector<std::unique_ptr<TargetEntry>> finished;
-    for (auto& entry : _targets) {
+    // Targets are let go of last: releasing one may run destructors that call back in here.
+    std::vector<RefPtr<Node>> finished;
+    for (TargetEntry* entry : _toCompact) {
+        entry->toCompact = false;
         std::erase_if(entry->actions, [](const auto& action) { return action == nullptr; });
         if (entry->actions.empty() && !entry->removed) {
             entry->removed = true;
             _targetIndex.erase(entry->target.get());
         }
-        if (entry->removed)
-            finished.push_back(std::move(entry));
+        if (entry->removed && entry->target) {
+            finished.push_back(std::move(entry->target));
+            ++_finishedEntries;
+        }
     }
-    std::erase_if(_targets, [](const auto& entry) { return entry == nullptr; });
+    _toCompact.clear();
+    // Finished entries stay in the list until they are half of it, so that one target finishing does
+    // not walk all the others.
+    if (_finishedEntries * 2 > _targets.size()) {
+        std::erase_if(_targets, [](const auto& entry) { return entry->removed; });
+        _finishedEntries = 0;
+    }
     finished.clear();
 }
 

@@ -41,12 +41,17 @@ private:
 
     TargetEntry* findTarget(const Node* target) const;
     void removeAt(TargetEntry& entry, std::size_t index);
+    /// The entry has a hole in its actions or was removed: the next compaction looks at it.
+    void markForCompaction(TargetEntry& entry);
     void compact();
 
     std::vector<std::unique_ptr<TargetEntry>> _targets;
     std::unordered_map<const Node*, TargetEntry*> _targetIndex;
+    /// Only these entries changed since the last compaction; the others are not walked.
+    std::vector<TargetEntry*> _toCompact;
+    /// Entries of `_targets` that are finished and wait to be swept out.
+    std::size_t _finishedEntries = 0;
     bool _inUpdate = false;
-    bool _needsCompact = false;
 };
 
 } // namespace engine

@@ -325,6 +325,32 @@ TEST_F(ActionsTest, CallbackMayStopAllActionsOfItsNode)
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionsTest, TargetsKeepTheirOrderWhileOthersFinishAndComeBack)
+{
+    // Each of six nodes notes its name every frame for as many frames as its lifetime.
+    std::string order;
+    std::vector<Node*> nodes;
+    auto note = [&](char name, int frames) {
+        return Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&order, name] { order += name; })),
+                              static_cast<unsigned>(frames));
+    };
+    const int lifetimes[] = {3, 1, 4, 1, 2, 5};
+    for (int i = 0; i < 6; ++i) {
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back());
+        nodes.back()->runAction(note(static_cast<char>('a' + i), lifetimes[i]));
+    }
+    std::vector<std::string> frames;
+    for (int frame = 0; frame < 6; ++frame) {
+        order.clear();
+        ticks(1);
+        frames.push_back(order);
+        if (frame == 2)
+            nodes[1]->runAction(note('b', 2)); // back after it finished: now the last of all
+    }
+    EXPECT_EQ(frames, (std::vector<std::string>{"abcdef", "acef", "acf", "cfb", "fb", ""}));
+}
+
 TEST_F(ActionsTest, CloneRunsIndependentlyOnAnotherNode)
 {
     Node* other = Node::create();
