@@ -1,11 +1,12 @@
 #include "engine/render/DrawList.h"
 
 #include "engine/base/Assert.h"
+#include "engine/render/BandWorkers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
-#include <thread>
 
 namespace engine {
 
@@ -226,18 +227,12 @@ void DrawList::draw(Image& target, int bands) const
 {
     bands = std::clamp(bands, 1, std::max(target.height(), 1));
     const std::vector<int> edges = bandEdges({0, 0, target.width(), target.height()}, bands);
-    auto drawBand = [this, &target, &edges](int band) {
+    const std::function<void(int)> drawBand = [this, &target, &edges](int band) {
         Canvas canvas(target);
         canvas.pushClipRect({0, edges[std::size_t(band)], target.width(), edges[std::size_t(band) + 1] - edges[std::size_t(band)]});
         draw(canvas);
     };
-    // Joined by hand: not every target's library has std::jthread.
-    std::vector<std::thread> helpers;
-    for (int band = 1; band < bands; ++band)
-        helpers.emplace_back(drawBand, band);
-    drawBand(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    BandWorkers::getInstance()->run(bands, drawBand);
 }
 
 } // namespace engine
