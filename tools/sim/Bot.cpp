@@ -155,16 +155,26 @@ int routeCoverage(const BoardState& state, int cell, int raduis)
     return RouteCells(state).coverage(cell, raduis);
 }
 
-std::optional<BuildChoice> chooseBuild(const BoardState& state)
+namespace {
+
+/// chooseBuild with room for `fortLimit` forts.
+std::optional<BuildChoice> chooseBuildWithin(const BoardState& state, int fortLimit)
 {
     const int built = fortCount(state);
-    if (state.offers.empty() || built >= state.fortLimit)
+    if (state.offers.empty() || built >= fortLimit)
         return std::nullopt;
     const FortOffer& offer = state.offers[static_cast<std::size_t>(built) % state.offers.size()];
     const int cell = bestFreeCell(state, offer);
     if (cell < 0)
         return std::nullopt;
     return BuildChoice{cell, offer.id};
+}
+
+} // namespace
+
+std::optional<BuildChoice> chooseBuild(const BoardState& state)
+{
+    return chooseBuildWithin(state, state.fortLimit);
 }
 
 std::optional<int> chooseSale(const BoardState& state)
@@ -223,9 +233,7 @@ std::optional<BuildChoice> chooseSlotPurchase(const BoardState& state)
 {
     if (state.slotPrice <= 0 || fortCount(state) < state.fortLimit)
         return std::nullopt;
-    BoardState roomier = state;
-    ++roomier.fortLimit;
-    std::optional<BuildChoice> build = chooseBuild(roomier);
+    std::optional<BuildChoice> build = chooseBuildWithin(state, state.fortLimit + 1);
     if (!build || state.slotPrice + priceOf(state, build->fortId) > state.gold)
         return std::nullopt;
     return build;

@@ -23,6 +23,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace sim {
 
@@ -64,13 +65,12 @@ int laneCell(int lane, int k)
     }
 }
 
-std::vector<int> fortSignature(const MapBoard& board)
+void readFortSignature(const MapBoard& board, std::vector<int>& forts)
 {
-    std::vector<int> forts;
+    forts.clear();
     for (int cell = 0; cell < kBoardCells; ++cell)
         if (const MapGrid* grid = board.getGridByIndex(cell); grid && grid->getFortId() != 0)
             forts.push_back(cell * 16 + grid->getFortId());
-    return forts;
 }
 
 Fort* fortAt(MapBoard& board, int cell)
@@ -99,10 +99,10 @@ BotPlayer::BotPlayer(BotKind kind, MapBoard& board) : _kind(kind), _offers(equip
 
 void BotPlayer::refreshRoutes(MapBoard& board)
 {
-    std::vector<int> forts = fortSignature(board);
-    if (forts == _routeForts)
+    readFortSignature(board, _fortsNow);
+    if (_fortsNow == _routeForts)
         return;
-    _routeForts = std::move(forts);
+    _routeForts.swap(_fortsNow);
     _routes.clear();
     for (const Entry& entry : _entries) {
         const engine::Vec2 start(static_cast<float>(entry.column), static_cast<float>(entry.row));
@@ -144,8 +144,18 @@ void BotPlayer::lookAtForts(const MapBoard& board, BoardState& state) const
     state.slotPrice = Pay::fortLimitPrice(state.fortLimit).value_or(0);
 }
 
+bool BotPlayer::isBossShot(const Enemy& enemy)
+{
+    const auto [known, added] = _bossShotTypes.try_emplace(std::type_index(typeid(enemy)), false);
+    if (added)
+        known->second = dynamic_cast<const EnemyBossBullet*>(&enemy) != nullptr;
+    return known->second;
+}
+
 void BotPlayer::lookAtEnemies(const MapBoard& board, BoardState& state)
 {
+    state.enemies.reserve(board.enemies.size());
+    state.exposedEnemies.reserve(board.enemies.size());
     for (Enemy* enemy : board.enemies) {
         if (!enemy->isDead && !enemy->isEscaped && enemy->getParent())
             state.enemies.push_back(enemy->getPos());
@@ -154,7 +164,7 @@ void BotPlayer::lookAtEnemies(const MapBoard& board, BoardState& state)
         const MapGrid* under = enemy->getGrid();
         if (!under || under->getCover() == 0)
             state.exposedEnemies.push_back(enemy->getPos());
-        if (dynamic_cast<EnemyBossBullet*>(enemy))
+        if (isBossShot(*enemy))
             state.bossShotIncoming = true;
     }
     if (const Gun* gun = board.getGun())

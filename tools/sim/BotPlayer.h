@@ -3,8 +3,11 @@
 #include "Bot.h"
 
 #include <set>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
+class Enemy;
 class MapBoard;
 
 namespace sim {
@@ -29,7 +32,10 @@ private:
     /// Routes, offers, cells and the fort limit.
     void lookAtForts(const MapBoard& board, BoardState& state) const;
     /// Where the live enemies (those out of cover, boss shots) and the gun are.
-    static void lookAtEnemies(const MapBoard& board, BoardState& state);
+    void lookAtEnemies(const MapBoard& board, BoardState& state);
+    /// Whether an enemy of this dynamic type is a boss's shot; asked once per type, as telling it
+    /// apart by its class at every step was a tenth of the bot's time.
+    bool isBossShot(const Enemy& enemy);
 
     struct Entry {
         int cell;
@@ -53,6 +59,9 @@ private:
     std::vector<std::vector<int>> _routes;
     /// The forts the routes were found with (cell * 16 + type), to notice when to find them again.
     std::vector<int> _routeForts{-1};
+    /// The forts standing now, read every step into the same buffer.
+    std::vector<int> _fortsNow;
+    std::unordered_map<std::type_index, bool> _bossShotTypes;
     /// Cells where a build was refused although they looked free; never tried again.
     std::set<int> _refused;
 };
