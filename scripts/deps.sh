@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  librapidxml-dev nlohmann-json3-dev libstb-dev
+  librapidxml-dev nlohmann-json3-dev libstb-dev libmimalloc-dev
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libfreetype-dev fonts-dejavu-core
   lame default-jdk-headless python3
   xvfb libx11-dev
