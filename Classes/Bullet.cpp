@@ -37,17 +37,15 @@ void Bullet::start()
     setRotation(getAngle(startPos, endPos));
     runAction(engine::Sequence::create(flyTo(endPos), engine::CallFunc::create([this] { remove(); })));
     schedule([this](float dt) { check(dt); }, "check", kCheckInterval);
+    // Nothing moves between the check's runs within a frame: once it has missed, the frame's other runs
+    // would miss too.
+    engine::Director::getInstance()->getScheduler()->runOncePerFrame("check", this);
 }
 
 void Bullet::check(float)
 {
     MapBoard* board = MapBoard::getInstance();
     if (!board)
-        return;
-    // A frame runs this timer several times in a row with nothing moving in between: once its first run
-    // has missed, the others would too.
-    const std::uint64_t frame = engine::Director::getInstance()->getTotalFrames();
-    if (frame == missedFrame)
         return;
     for (Enemy* enemy : board->enemies) {
         if (!enemy->isGone() && enemy->detectCollision(getPosition(), hitRadius)) {
@@ -56,7 +54,6 @@ void Bullet::check(float)
             return;
         }
     }
-    missedFrame = frame;
 }
 
 void Bullet::hit(Enemy* enemy)

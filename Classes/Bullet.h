@@ -2,9 +2,6 @@
 
 #include "BulletBase.h"
 
-#include <cstdint>
-#include <limits>
-
 class Enemy;
 
 /// A straight shot: it flies to its end point and hits the first live enemy it touches on the way.
@@ -29,7 +26,4 @@ public:
 
 private:
     Bullet(int id, engine::Vec2 start, engine::Vec2 end);
-
-    /// The director's frame in which a check last found nothing.
-    std::uint64_t missedFrame = std::numeric_limits<std::uint64_t>::max();
 };

@@ -20,6 +20,7 @@ struct Scheduler::Timer {
     unsigned runs = 0;
     double elapsed = 0;
     bool delayPending = false;
+    bool oncePerFrame = false;
     bool removed = false;
     std::uint64_t bornFrame = 0;
 };
@@ -102,6 +103,13 @@ void Scheduler::schedule(SchedulerCallback callback, const void* target, float i
                          std::string_view key)
 {
     schedule(std::move(callback), target, interval, REPEAT_FOREVER, 0, paused, key);
+}
+
+void Scheduler::runOncePerFrame(std::string_view key, const void* target)
+{
+    if (TargetEntry* entry = findTarget(target))
+        if (Timer* timer = findTimer(*entry, key))
+            timer->oncePerFrame = true;
 }
 
 void Scheduler::unschedule(std::string_view key, const void* target)
@@ -262,6 +270,7 @@ void Scheduler::runTimers(TargetEntry& entry, float dt)
         if (timer->removed || timer->bornFrame == _frame)
             continue;
         timer->elapsed += dt;
+        bool called = false;
         while (!timer->removed && !entry.removed && !entry.paused) {
             double due = timer->delayPending ? timer->delay : timer->interval;
             if (timer->elapsed + kTimeSlack < due)
@@ -280,7 +289,9 @@ void Scheduler::runTimers(TargetEntry& entry, float dt)
             }
             // Called in place: a timer, once made, is only marked removed during the update, and
             // scheduling its key again changes only its interval, so the call-back outlives its run.
-            timer->callback(passed);
+            if (!called)
+                timer->callback(passed);
+            called = timer->oncePerFrame;
             if (last || everyFrame)
                 break;
         }

@@ -39,6 +39,11 @@ public:
     /// Forever, no delay.
     void schedule(SchedulerCallback callback, const void* target, float interval, bool paused, std::string_view key);
 
+    /// The timer `key` of `target` is called at most once a frame, however many of its intervals the
+    /// frame spans; the other runs are counted all the same. For a call-back whose runs within one frame
+    /// all come to the same, as a check that only looks does.
+    void runOncePerFrame(std::string_view key, const void* target);
+
     void unschedule(std::string_view key, const void* target);
     /// Timers and the update callback of the target.
     void unscheduleAllForTarget(const void* target);

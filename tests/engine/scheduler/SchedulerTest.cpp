@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +65,30 @@ TEST(Scheduler, CatchUpRunsGetTheIntervalAsTheirTime)
     ASSERT_EQ(times.size(), 2u);
     EXPECT_FLOAT_EQ(times[0], 0.04f);
     EXPECT_FLOAT_EQ(times[1], 0.04f);
+}
+
+TEST(Scheduler, ATimerRunOncePerFrameIsCalledInTheFramesItWouldRunInAndCountsEveryRun)
+{
+    Scheduler scheduler;
+    int frame = 0;
+    std::vector<int> every;
+    std::vector<int> once;
+    scheduler.schedule([&](float) { every.push_back(frame); }, &kTarget, 0.04f, REPEAT_FOREVER, 0, false, "every");
+    scheduler.schedule([&](float) { once.push_back(frame); }, &kOtherTarget, 0.04f, REPEAT_FOREVER, 0, false, "once");
+    scheduler.runOncePerFrame("once", &kOtherTarget);
+    std::vector<int> limited;
+    scheduler.schedule([&](float) { limited.push_back(frame); }, &kOtherTarget, 0.01f, 3, 0, false, "limited");
+    scheduler.runOncePerFrame("limited", &kOtherTarget);
+    for (const float dt : {0.1f, 0.01f, 0.01f, 0.02f, 0.1f, 0.03f}) {
+        ++frame;
+        scheduler.update(dt);
+    }
+    std::vector<int> framesWithRuns = every;
+    framesWithRuns.erase(std::unique(framesWithRuns.begin(), framesWithRuns.end()), framesWithRuns.end());
+    EXPECT_LT(framesWithRuns.size(), every.size()) << "some frame runs the plain timer more than once";
+    EXPECT_EQ(once, framesWithRuns);
+    EXPECT_EQ(limited, std::vector<int>{1}) << "its four runs all fall in the first frame";
+    EXPECT_FALSE(scheduler.isScheduled("limited", &kOtherTarget));
 }
 
 TEST(Scheduler, SchedulingAnExistingKeyChangesOnlyTheInterval)
