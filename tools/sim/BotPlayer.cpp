@@ -146,10 +146,13 @@ void BotPlayer::lookAtForts(const MapBoard& board, BoardState& state) const
 
 bool BotPlayer::isBossShot(const Enemy& enemy)
 {
-    const auto [known, added] = _bossShotTypes.try_emplace(std::type_index(typeid(enemy)), false);
-    if (added)
-        known->second = dynamic_cast<const EnemyBossBullet*>(&enemy) != nullptr;
-    return known->second;
+    const std::type_info* type = &typeid(enemy);
+    for (const auto& [known, shot] : _bossShotTypes)
+        if (known == type)
+            return shot;
+    const bool shot = dynamic_cast<const EnemyBossBullet*>(&enemy) != nullptr;
+    _bossShotTypes.emplace_back(type, shot);
+    return shot;
 }
 
 void BotPlayer::lookAtEnemies(const MapBoard& board, BoardState& state)

@@ -3,8 +3,8 @@
 #include "Bot.h"
 
 #include <set>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 class Enemy;
@@ -61,7 +61,8 @@ private:
     std::vector<int> _routeForts{-1};
     /// The forts standing now, read every step into the same buffer.
     std::vector<int> _fortsNow;
-    std::unordered_map<std::type_index, bool> _bossShotTypes;
+    /// Each enemy type seen so far and whether it is a boss's shot.
+    std::vector<std::pair<const std::type_info*, bool>> _bossShotTypes;
     /// Cells where a build was refused although they looked free; never tried again.
     std::set<int> _refused;
 };
