@@ -68,9 +68,11 @@ int laneCell(int lane, int k)
 void readFortSignature(const MapBoard& board, std::vector<int>& forts)
 {
     forts.clear();
-    for (int cell = 0; cell < kBoardCells; ++cell)
-        if (const MapGrid* grid = board.getGridByIndex(cell); grid && grid->getFortId() != 0)
-            forts.push_back(cell * 16 + grid->getFortId());
+    for (int cell = 0; cell < kBoardCells; ++cell) {
+        const MapGrid* grid = board.getGridByIndex(cell);
+        if (const Fort* fort = grid ? grid->getFort() : nullptr; fort && fort->getTypeId() != 0)
+            forts.push_back(cell * 16 + fort->getTypeId());
+    }
 }
 
 Fort* fortAt(MapBoard& board, int cell)
