@@ -15,6 +15,7 @@
 #include "engine/ui/TextAtlas.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,14 +103,25 @@ bool AchieveItem::loadRes()
     return true;
 }
 
-void AchieveItem::receBtnClick()
+bool AchieveItem::claim(int cupId)
 {
     UserData* profile = UserData::getInstance();
-    if (!profile->setCup(cupId))
+    const SysCup* cup = Sys::getInstance()->getCupById(cupId);
+    if (!cup)
+        return false;
+    const std::vector<int> states = profile->getCups();
+    const auto index = static_cast<std::size_t>(cupId - 1);
+    if (index >= states.size() || states[index] != kReached || !profile->setCup(cupId))
+        return false;
+    profile->addGold(cup->award);
+    return true;
+}
+
+void AchieveItem::receBtnClick()
+{
+    if (!claim(cupId))
         return;
-    if (const SysCup* cup = Sys::getInstance()->getCupById(cupId))
-        profile->addGold(cup->award);
-    profile->saveData();
+    UserData::getInstance()->saveData();
     receButton->setVisible(false);
     receButton->setTouchEnabled(false);
     receMark->setVisible(true);

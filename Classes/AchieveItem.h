@@ -24,6 +24,11 @@ public:
     /// How much a row shrinks an enemy kind's picture so that every kind fits the row.
     static float enemyScale(int enemyId);
 
+    /// Pays a reached cup's award into the profile and marks it claimed; false (and nothing paid) for
+    /// an unknown, locked or already claimed cup. The screen's claim button and a campaign's player
+    /// between battles both claim through it.
+    static bool claim(int cupId);
+
     /// Claims the cup's award: once, and only for a reached cup.
     void receBtnClick();
 

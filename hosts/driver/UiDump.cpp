@@ -2,9 +2,12 @@
 
 #include "SceneInfo.h"
 
+#include "BoardView.h"
 #include "Fort.h"
+#include "Gun.h"
 #include "MapBoard.h"
 #include "MapGrid.h"
+#include "UIGlobal.h"
 
 #include "engine/content/LabelAtlas.h"
 #include "engine/content/LabelBMFont.h"
@@ -132,6 +135,21 @@ Json cells(const FrameMapper& mapper)
     return list;
 }
 
+/// What the battle carries: the gun on the board and its level, the battle's three gun slots and the
+/// forts the HUD's fort slots build (0 for an empty slot).
+Json equipment(const MapBoard& board)
+{
+    const Gun* gun = board.getGun();
+    Json battle{{"gun", gun ? gun->getId() : 0}, {"gunLevel", gun ? gun->getLevel() : 0}};
+    battle["guns"] = board.gunSlots;
+    Json forts = Json::array();
+    if (const BoardView* hud = UIGlobal::boardView)
+        for (int slot = 1; slot <= BoardView::kFortSlots; ++slot)
+            forts.push_back(hud->fortIdOfSlot(slot));
+    battle["forts"] = std::move(forts);
+    return battle;
+}
+
 } // namespace
 
 nlohmann::ordered_json uiDump(const engine::Scene* scene, int frameWidth, int frameHeight,
@@ -145,8 +163,10 @@ nlohmann::ordered_json uiDump(const engine::Scene* scene, int frameWidth, int fr
     dump["widgets"] = std::move(widgets);
     dump["popups"] = popups;
     // Only while the board is on screen: during a battle.
-    if (const MapBoard* board = MapBoard::getInstance(); board && board->isRunning())
+    if (const MapBoard* board = MapBoard::getInstance(); board && board->isRunning()) {
         dump["cells"] = cells(mapper);
+        dump["battle"] = equipment(*board);
+    }
     return dump;
 }
 

@@ -83,7 +83,8 @@ Fort* fortAt(MapBoard& board, int cell)
 
 } // namespace
 
-BotPlayer::BotPlayer(BotKind kind, MapBoard& board) : _kind(kind), _offers(equippedOffers())
+BotPlayer::BotPlayer(BotKind kind, MapBoard& board, int savings)
+    : _kind(kind), _savings(savings), _offers(equippedOffers())
 {
     const SysMap* map = board.getSysMap();
     if (!map)
@@ -176,10 +177,10 @@ void BotPlayer::lookAtEnemies(const MapBoard& board, BoardState& state)
         state.gunPosition = gun->getPosition();
 }
 
-void BotPlayer::lookAtHud(const MapBoard& board, BoardState& state)
+void BotPlayer::lookAtHud(const MapBoard& board, BoardState& state) const
 {
     UserData* profile = UserData::getInstance();
-    state.gold = profile->getGold();
+    state.gold = std::max(0, profile->getGold() - _savings);
     state.hp = board.hp;
     state.maxHp = board.maxHp;
     state.shieldUp = board.absDefence;

@@ -19,7 +19,8 @@ namespace sim {
 /// shield when a boss's shot is coming, as the HUD's buttons do.
 class BotPlayer {
 public:
-    BotPlayer(BotKind kind, MapBoard& board);
+    /// `savings`: gold of the profile the bot never spends (it sees only the gold above it).
+    BotPlayer(BotKind kind, MapBoard& board, int savings = 0);
 
     /// One look at the board, made every battle step (0.1 s): the gun is aimed and skills and props
     /// are considered every step, forts every half second.
@@ -48,11 +49,12 @@ private:
     void takeStrongestGun(MapBoard& board);
     void build(MapBoard& board, int cell, int fortId);
     /// What the player sees of the base, the gold and the HUD's skill and prop buttons.
-    static void lookAtHud(const MapBoard& board, BoardState& state);
+    void lookAtHud(const MapBoard& board, BoardState& state) const;
     /// Drags the skill from its button to the shot's point; false when the point is too near the button.
     bool fireSkill(MapBoard& board, const SkillShot& shot);
 
     BotKind _kind;
+    int _savings = 0;
     int _steps = 0;
     std::vector<FortOffer> _offers;
     std::vector<Entry> _entries;

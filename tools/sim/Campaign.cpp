@@ -2,6 +2,7 @@
 
 #include "TempFolder.h"
 
+#include "AchieveItem.h"
 #include "Pay.h"
 #include "Sys.h"
 #include "SysAbility.h"
@@ -129,9 +130,11 @@ std::optional<Offer> cheapestAffordable(UserData& profile)
 }
 
 /// Options of one battle of the campaign.
-SimOptions battleOptions(const SimOptions& campaign, int scene, int stage, int tryNumber, const fs::path& profile)
+SimOptions battleOptions(const SimOptions& campaign, int scene, int stage, int tryNumber, const fs::path& profile,
+                         int savings)
 {
     SimOptions one;
+    one.savings = savings;
     one.scene = scene;
     one.stage = stage;
     one.seed = campaign.seed + static_cast<std::uint32_t>(tryNumber - 1);
@@ -182,8 +185,23 @@ int fortReserve(UserData& profile, int fortLimit)
     return dearest * fortLimit;
 }
 
+int claimAchievements()
+{
+    int claimed = 0;
+    for (int id = 1; id <= Sys::getInstance()->getMaxCupsId(); ++id)
+        claimed += AchieveItem::claim(id) ? 1 : 0;
+    return claimed;
+}
+
+int savedGold(UserData& profile)
+{
+    const int fortLimit = profile.getAbilitysById(kFortLimitAbility) + kFortLimitBase;
+    return std::max(0, profile.getGold() - fortReserve(profile, fortLimit));
+}
+
 int spendBetweenBattles(UserData& profile)
 {
+    claimAchievements();
     equipStrongest(profile);
     int bought = 0;
     while (const std::optional<Offer> offer = cheapestAffordable(profile)) {
@@ -226,10 +244,12 @@ CampaignRun runCampaign(const SimOptions& options, const std::string& packageDir
         return run;
     }
     const fs::path profile = folder.path() / UserData::kFileName;
+    int savings = 0;
     for (const auto& [scene, stage] : campaignStages(options)) {
         ++run.summary.stages;
         for (int tryNumber = 1; tryNumber <= options.tries; ++tryNumber) {
-            const BattleRun battle = runBattle(battleOptions(options, scene, stage, tryNumber, profile), packageDir);
+            const BattleRun battle =
+                runBattle(battleOptions(options, scene, stage, tryNumber, profile, savings), packageDir);
             if (battle.exitCode != 0 || battle.result.liveRefs != 0) {
                 run.exitCode = battle.exitCode != 0 ? battle.exitCode : 1;
                 run.error = battle.error.empty() ? "engine objects were left alive after the battle of " +
@@ -242,6 +262,7 @@ CampaignRun runCampaign(const SimOptions& options, const std::string& packageDir
                 seen.goldAfter = user.getGold();
                 seen.starsTotal = user.getStars();
                 spendBetweenBattles(user);
+                savings = savedGold(user);
             });
             onBattle(seen);
             if (!saved) {

@@ -41,14 +41,23 @@ struct CampaignSummary {
 /// {"stages":...,"won":...,"threeStars":...,"triesMax":...,"wallMs":...}
 std::string summaryLine(const CampaignSummary& summary);
 
-/// What a player buys between battles. Equips the strongest unlocked guns and forts, then, keeping gold
-/// to build a full board of forts in the next battle, buys the cheapest of: the next level of the gun
-/// the bot fires, one more fort slot, the next wall level; again until the cheapest is out of reach.
-/// Every purchase goes through `Pay::orderByGold`. The number of purchases made.
+/// Claims every reached achievement's award, as a player does on the achievement window. The number
+/// claimed.
+int claimAchievements();
+
+/// What a player does between battles: claims the reached achievements, equips the strongest unlocked
+/// guns and forts, then, keeping gold to build a full board of forts in the next battle, buys the
+/// cheapest of: the next level of the gun the bot fires, one more fort slot, the next wall level; again
+/// until the cheapest is out of reach. Every purchase goes through `Pay::orderByGold`. The number of
+/// purchases made.
 int spendBetweenBattles(UserData& profile);
 
 /// Gold the rule keeps for building forts: a full board of the dearest equipped fort type.
 int fortReserve(UserData& profile, int fortLimit);
+
+/// The gold above the reserve, which the player saves for the next purchase: the bot leaves it alone
+/// in the next battle.
+int savedGold(UserData& profile);
 
 struct CampaignRun {
     /// 0 when every battle ran (won or lost), otherwise the worst exit code of a battle.

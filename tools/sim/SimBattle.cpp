@@ -203,7 +203,7 @@ void dismissCupNotice()
 long long fight(const SimOptions& options, const TraceWriter& trace, BattleRun& run)
 {
     engine::Director* director = engine::Director::getInstance();
-    BotPlayer bot(options.bot, *MapBoard::getInstance());
+    BotPlayer bot(options.bot, *MapBoard::getInstance(), options.savings);
     std::vector<Screenshot> pending = options.screenshots;
     std::stable_sort(pending.begin(), pending.end(),
                      [](const Screenshot& a, const Screenshot& b) { return a.seconds < b.seconds; });

@@ -30,6 +30,9 @@ struct SimOptions {
     int stage = 0;
     std::uint32_t seed = 1;
     BotKind bot = BotKind::Basic;
+    /// Gold of the profile the bot leaves alone in battle: what a campaign's player saves for the next
+    /// purchase between battles.
+    int savings = 0;
     /// A user.xml to start from; empty for a new player's profile.
     std::string profile;
     /// Where to write the profile as the battle leaves it; empty for nowhere.

@@ -112,7 +112,7 @@ TEST_F(UpgradeTest, ANewPlayersScreenListsEveryItemWithLocksAndPrices)
     EXPECT_TRUE(shown(owned, "upBtn"));
     EXPECT_TRUE(shown(owned, "equiped"));
     EXPECT_FALSE(shown(owned, "noequip"));
-    EXPECT_EQ(text(owned, "goldNum"), "1:500");
+    EXPECT_EQ(text(owned, "goldNum"), "900");
     EXPECT_TRUE(shown(owned, "light_1"));
     EXPECT_FALSE(shown(owned, "light_2"));
     EXPECT_TRUE(shown(owned, "dark_5"));
@@ -172,7 +172,7 @@ TEST_P(UpgradeDisplay, FollowsTheLevel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, UpgradeDisplay,
-                         testing::Values(DisplayCase{1, 1, 4, true, false, "18:000"},
+                         testing::Values(DisplayCase{1, 1, 4, true, false, "10:800"},
                                          DisplayCase{1, 1, 5, false, true, nullptr},
                                          DisplayCase{3, 1, 4, true, false, "18:000"},
                                          DisplayCase{3, 1, 5, false, true, nullptr},
@@ -184,14 +184,14 @@ INSTANTIATE_TEST_SUITE_P(Levels, UpgradeDisplay,
 TEST_F(UpgradeTest, APurchaseRefusedForGoldOrStarsChangesNothing)
 {
     UserData* profile = UserData::getInstance();
-    profile->addGold(1399); // 1499: one short of gun 1's next level
+    profile->addGold(799); // 899: one short of gun 1's next level
     open();
     gold.lines.clear();
     StrengthenList* gun = row(1, 1);
     const auto before = looks(gun);
     tapPart(gun, "upBtn");
     EXPECT_EQ(profile->getGunLevel(1), 1);
-    EXPECT_EQ(profile->getGold(), 1499);
+    EXPECT_EQ(profile->getGold(), 899);
     EXPECT_EQ(gun->level, 1);
     EXPECT_EQ(looks(gun), before);
     EXPECT_TRUE(gold.lines.empty());
@@ -215,7 +215,7 @@ TEST_F(UpgradeTest, APurchaseRefusedForGoldOrStarsChangesNothing)
     tapPart(window, "upBtn");
     EXPECT_EQ(looks(window), windowBefore);
     EXPECT_EQ(window->barScale("yellowBar"), attack);
-    EXPECT_EQ(profile->getGold(), 1499);
+    EXPECT_EQ(profile->getGold(), 899);
     EXPECT_TRUE(gold.lines.empty());
 }
 
@@ -228,17 +228,17 @@ TEST_F(UpgradeTest, ABoughtLevelIsPaidTracedAndShownOnTheRowAndTheCounter)
     StrengthenList* gun = row(1, 1);
     tapPart(gun, "upBtn");
     EXPECT_EQ(profile->getGunLevel(1), 2);
-    EXPECT_EQ(profile->getGold(), 500);
-    EXPECT_EQ(gold.lines, std::vector<std::string>{"-1500 5"});
+    EXPECT_EQ(profile->getGold(), 1100);
+    EXPECT_EQ(gold.lines, std::vector<std::string>{"-900 5"});
     EXPECT_EQ(gun->level, 2);
-    EXPECT_EQ(text(gun, "goldNum"), "4:000");
+    EXPECT_EQ(text(gun, "goldNum"), "2:400");
     EXPECT_TRUE(shown(gun, "light_2"));
     PopGoldView* counter = nullptr;
     for (engine::Node* child : view->getChildren())
         if (auto* found = dynamic_cast<PopGoldView*>(child))
             counter = found;
     ASSERT_NE(counter, nullptr);
-    EXPECT_EQ(counter->find<engine::ui::TextAtlas>("gold_fnt")->getString(), "500");
+    EXPECT_EQ(counter->find<engine::ui::TextAtlas>("gold_fnt")->getString(), "1:100");
 }
 
 TEST_F(UpgradeTest, LevelsBoughtInTheWindowShowInTheDemonstration)
@@ -265,7 +265,7 @@ TEST_F(UpgradeTest, LevelsBoughtInTheWindowShowInTheDemonstration)
     EXPECT_FLOAT_EQ(window->barScale("yellowBar"), record->powerBar[1] / 100);
     EXPECT_GT(window->barScale("yellowBar"), record->powerBar[0] / 100);
     EXPECT_EQ(gunRow->level, 2) << "the row under the window follows";
-    EXPECT_EQ(text(window, "goldNum"), "4:000");
+    EXPECT_EQ(text(window, "goldNum"), "2:400");
 
     // A skill's window counts its seconds from the level.
     StrengThenView::getInstance()->changeSelView(3);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,21 +54,24 @@ protected:
         return *UserData::getInstance();
     }
 
+    const std::filesystem::path& folder() const { return _folder.path(); }
+
 private:
     TempFolder _folder;
 };
 
 TEST_F(CampaignShopTest, BuysTheCheapestFirstAndKeepsGoldForAFullBoardOfForts)
 {
-    // Triple gun levels 2 and 3 (1500, 4000), then the sixth slot (5000); gun level 4 (9000) is out of
-    // reach while 6 x 80 gold stays for the machine-gun forts.
+    // Triple gun levels 2 and 3 (900, 2400), then the sixth slot (5000); gun level 4 (5400) is out of
+    // reach while 6 x 80 gold stays for the machine-gun forts. The rest is saved for the next purchase.
     UserData& user = profile(12000);
     EXPECT_EQ(spendBetweenBattles(user), 3);
     EXPECT_EQ(user.getGunLevel(1), 3);
     EXPECT_EQ(user.getAbilitysById(kFortLimit), 2);
     EXPECT_EQ(user.getAbilitysById(kWall), 1);
-    EXPECT_EQ(user.getGold(), 1500);
+    EXPECT_EQ(user.getGold(), 3700);
     EXPECT_EQ(fortReserve(user, 6), 480);
+    EXPECT_EQ(savedGold(user), 3700 - 480);
 }
 
 TEST_F(CampaignShopTest, StopsWhereTheReserveWouldBeTouched)
@@ -76,8 +80,8 @@ TEST_F(CampaignShopTest, StopsWhereTheReserveWouldBeTouched)
         int gold;
         int levelAfter;
     };
-    // Gun level 2 costs 1500 and five machine-gun forts 400.
-    for (const Case c : {Case{1899, 1}, Case{1900, 2}}) {
+    // Gun level 2 costs 900 and five machine-gun forts 400.
+    for (const Case c : {Case{1299, 1}, Case{1300, 2}}) {
         SCOPED_TRACE(c.gold);
         UserData& user = profile(c.gold);
         spendBetweenBattles(user);
@@ -94,8 +98,49 @@ TEST_F(CampaignShopTest, UnlocksByStarsAndEquipsTheStrongestFirst)
     spendBetweenBattles(user);
     EXPECT_EQ(user.getGunsEquips(), (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(user.getFortsEquips(), (std::vector<int>{3, 1, 2}));
-    // The reserve follows the dearest equipped fort: the missile fort's 220.
-    EXPECT_EQ(fortReserve(user, 5), 1100);
+    // The reserve follows the dearest equipped fort: the missile fort's 330.
+    EXPECT_EQ(fortReserve(user, 5), 1650);
+    EXPECT_EQ(savedGold(user), 0);
+}
+
+TEST_F(CampaignShopTest, ClaimsEachReachedAchievementOnce)
+{
+    // 60 soldiers reach the first soldier cup (50 kills, 1500 gold) and not the second (200).
+    UserData& user = profile(0);
+    user.addKill(1, 60);
+    EXPECT_EQ(claimAchievements(), 1);
+    EXPECT_EQ(user.getGold(), 1500);
+    EXPECT_EQ(claimAchievements(), 0) << "claimed once";
+    EXPECT_EQ(user.getGold(), 1500);
+}
+
+/// The profile's gold once the bot has fought 1-1 with that profile, leaving `savings` alone.
+int goldAfterBattle(const std::filesystem::path& folder, int savings)
+{
+    SimOptions options;
+    options.scene = 1;
+    options.stage = 1;
+    options.profile = (folder / UserData::kFileName).string();
+    options.profileOut = (folder / "after.xml").string();
+    options.savings = savings;
+    const BattleRun run = runBattle(options, IRONHOLD_PACKAGE_DIR);
+    EXPECT_EQ(run.exitCode, 0) << run.error;
+    EXPECT_TRUE(run.result.won);
+    std::ifstream after(options.profileOut);
+    const std::string text((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>());
+    const std::size_t key = text.find("<key>gold</key>");
+    const std::size_t value = text.find("<integer>", key);
+    EXPECT_NE(key, std::string::npos);
+    return key == std::string::npos ? -1 : std::stoi(text.substr(value + std::string("<integer>").size()));
+}
+
+TEST_F(CampaignShopTest, TheBotLeavesTheSavingsAlone)
+{
+    profile(2000);
+    engine::resetProcess();
+    // Without savings the 2000 go into forts and their levels; kept, only the kills pay for them.
+    EXPECT_LT(goldAfterBattle(folder(), 0), 2000);
+    EXPECT_GE(goldAfterBattle(folder(), 2000), 2000);
 }
 
 } // namespace
