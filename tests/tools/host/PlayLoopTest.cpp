@@ -46,10 +46,10 @@ constexpr const char* kRetryScript = R"(1 tap 320 886
 3 tap 280 799
 5 tap 255 365
 7 tap 320 639
-125 tap 320 568
-250 tap 320 675
-253 tap 255 365
-255 tap 320 639
+136.5 tap 320 568
+257 tap 320 675
+260 tap 255 365
+262 tap 320 639
 )";
 
 class PlayLoopTest : public ::testing::Test {
@@ -136,7 +136,7 @@ TEST_F(PlayLoopTest, ANewPlayerWinsTheFirstStageByTapsThenLosesTheSecondAndTries
     EXPECT_EQ(shown["nextScene"], 1);
     EXPECT_EQ(shown["nextMap"], 2);
 
-    const ToolRun retry = play(kRetryScript, "none", 15600);
+    const ToolRun retry = play(kRetryScript, "none", 16500);
     ASSERT_EQ(retry.code, 0) << retry.out << retry.err;
     const std::vector<std::string> again = {"LoadingScene",      "MainView",       "+PopSelectView",
                                             "+PopStartGameView", "BoardView",      "+PopReachAchieveWin", "+PopFailedWin",

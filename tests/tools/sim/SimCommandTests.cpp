@@ -229,8 +229,12 @@ TEST_F(SimCommandTest, StagesRunToTheirEndAndTheTraceAddsUp)
                     killGold += event["gold"].get<int>();
                 }
             } else if (ev == "baseHurt") {
-                EXPECT_GT(event["dmg"].get<int>(), 0);
-                hp = std::max(hp - event["dmg"].get<int>(), 0);
+                const int damage = event["dmg"];
+                EXPECT_GT(damage, 0);
+                // A repair (the prop, or a repair crate shot open) fills the wall between two hits.
+                if (event["hp"].get<int>() > std::max(hp - damage, 0))
+                    hp = result["maxHp"];
+                hp = std::max(hp - damage, 0);
                 EXPECT_EQ(event["hp"], hp) << event;
             } else if (ev == "build") {
                 EXPECT_GE(event["fort"].get<int>(), 1);
