@@ -1,8 +1,9 @@
-// From a fresh profile, a script wins 1-1 and 1-2 with the basic bot, equips the gun the stars brought
-// from its notice, goes to the upgrade screen from level selection, tries a level it cannot pay for,
-// takes a fort out, and starts the next battle, which carries the new equipment. Every tap is checked
-// against the UI dump of its moment, so when a layout moves a widget the failure names the widget and
-// where it went.
+// From a fresh profile, a script wins 1-1 (led by the newbie guide) and 1-2 with the basic bot, equips
+// the gun the stars brought from its notice, goes to the upgrade screen from level selection, buys the
+// triple gun's next level with the gold the two wins left, tries a level it cannot pay for any more,
+// takes a fort out, and starts the next battle, which carries all of it. Every tap is checked against
+// the UI dump of its moment, so when a layout moves a widget the failure names the widget and where it
+// went.
 
 #include "../ToolRun.h"
 
@@ -51,21 +52,24 @@ const Tap kScript[] = {
     {103, 450, 815, "Btn_next"},              // on to 1-2's selection
     {104.5, 255, 365, "check_2"},
     {106, 320, 639, "Btn_confirm"},           // 1-2
-    {198.5, 320, 568, "PopReachAchieveView"}, // an achievement on the way
-    {212, 320, 647, "Btn_confirm"},
-    {213.5, 320, 647, "Btn_confirm"},
-    {215, 450, 815, "Btn_next"},
-    {216.5, 320, 737, "Btn_confirm"},         // gun 2, free at 4 stars: "equip now" puts it in slot 1
-    {218, 450, 813, "strengthen_btn"},        // level selection of scene 2 leads to the upgrade screen
-    {220, 525, 280, "upBtn"},                 // gun 1's next level: 1,500 gold, more than was won
-    {221, 320, 128, "lable_btn_2"},
-    {222, 118, 302, "touchArea"},             // the machine-gun fort comes out: the heat fort alone
-    {223, 42, 1074, "Btn_back"},              // back to scene 2's selection
-    {224.5, 125, 365, "check_1"},
-    {226, 320, 639, "Btn_confirm"},           // 2-1
+    {207.5, 320, 568, "PopReachAchieveView"}, // an achievement on the way
+    {219, 320, 647, "Btn_confirm"},
+    {220.5, 320, 647, "Btn_confirm"},
+    {222, 450, 815, "Btn_next"},
+    {223.5, 320, 737, "Btn_confirm"},         // gun 2, free at 4 stars: "equip now" puts it in slot 1
+    {225, 450, 813, "strengthen_btn"},        // level selection of scene 2 leads to the upgrade screen
+    {226, 525, 280, "upBtn"},                 // the triple gun's level 2: 900 of the gold the two wins left
+    {227, 525, 506, "upBtn"},                 // the grenade gun's level 2: 1,800, more than is left
+    {228, 320, 128, "lable_btn_2"},
+    {229, 118, 302, "touchArea"},             // the machine-gun fort comes out: the heat fort alone
+    {230, 42, 1074, "Btn_back"},              // back to scene 2's selection
+    {231.5, 125, 365, "check_1"},
+    {233, 320, 639, "Btn_confirm"},           // 2-1
+    {252.5, 320, 568, "PopReachAchieveView"}, // another achievement; then the kills pay a heat fort
 };
-constexpr double kBattleLook = 234;
-constexpr double kRefusedLook = 220.5;
+constexpr double kBought = 226.5;
+constexpr double kRefused = 227.5;
+constexpr double kBattleLook = 266;
 
 std::string dumpName(double seconds)
 {
@@ -104,12 +108,14 @@ bool visible(const json& dump, const std::string& name)
     return false;
 }
 
-std::string textOf(const json& dump, const std::string& name)
+/// The texts of the shown widgets of that name, in drawing order (list rows top to bottom).
+std::vector<std::string> textsOf(const json& dump, const std::string& name)
 {
+    std::vector<std::string> texts;
     for (const json& widget : dump["widgets"])
-        if (widget["name"] == name && widget["text"].is_string())
-            return widget["text"];
-    return "(none)";
+        if (widget["name"] == name && widget["visible"] && widget["text"].is_string())
+            texts.push_back(widget["text"]);
+    return texts;
 }
 
 class PlayAndUpgrade : public testing::Test {
@@ -127,7 +133,7 @@ protected:
     fs::path dir;
 };
 
-TEST_F(PlayAndUpgrade, TwoWinsThenTheUpgradeScreenThenTheNextBattleCarriesTheNewEquipment)
+TEST_F(PlayAndUpgrade, TwoWinsPayAGunLevelAndTheNextBattleCarriesItWithTheNewEquipment)
 {
     std::ofstream script(dir / "script.txt");
     std::string dumps;
@@ -140,8 +146,8 @@ TEST_F(PlayAndUpgrade, TwoWinsThenTheUpgradeScreenThenTheNextBattleCarriesTheNew
         dumps += " --ui-dump '" + std::to_string(tap.seconds) + ":" + (dir / dumpName(tap.seconds)).string() + "'";
     }
     script.close();
-    dumps += " --ui-dump '" + std::to_string(kBattleLook) + ":" + (dir / dumpName(kBattleLook)).string() + "'";
-    dumps += " --ui-dump '" + std::to_string(kRefusedLook) + ":" + (dir / dumpName(kRefusedLook)).string() + "'";
+    for (double seconds : {kBought, kRefused, kBattleLook})
+        dumps += " --ui-dump '" + std::to_string(seconds) + ":" + (dir / dumpName(seconds)).string() + "'";
     const ToolRun run = runProgram(gamePath(), dir,
                                    "--headless --bot basic --data-dir '" + (dir / "data").string() + "' --package '" +
                                        IRONHOLD_PACKAGE_DIR + "' --script '" + (dir / "script.txt").string() +
@@ -157,13 +163,13 @@ TEST_F(PlayAndUpgrade, TwoWinsThenTheUpgradeScreenThenTheNextBattleCarriesTheNew
     }
 
     // What the trace tells: two wins with stars, the guide's air-strike notice, the heat fort and the new
-    // gun in front of the slots,
-    // the upgrade screen, the next battle; the level the gold could not pay for charged nothing.
+    // gun in front of the slots, the upgrade screen with one gun level paid (the level the gold could
+    // not pay for charged nothing), the next battle.
     std::vector<std::string> scenes;
     std::vector<json> builds;
     std::vector<json> unlocks;
     int wins = 0;
-    bool upgradeSpending = false;
+    std::vector<int> levelsPaid;
     std::ifstream trace(dir / "trace.jsonl");
     for (std::string line; std::getline(trace, line);) {
         const json event = json::parse(line);
@@ -172,7 +178,7 @@ TEST_F(PlayAndUpgrade, TwoWinsThenTheUpgradeScreenThenTheNextBattleCarriesTheNew
         if (event["ev"] == "end" && event["won"] == true && event["stars"].get<int>() > 0)
             ++wins;
         if (event["ev"] == "gold" && event["reason"] == 5)
-            upgradeSpending = true;
+            levelsPaid.push_back(event["amount"]);
         if (event["ev"] == "notice" || event["ev"] == "equip")
             unlocks.push_back(event);
         if (event["ev"] == "build" && event["s"].get<double>() > kScript[std::size(kScript) - 1].seconds &&
@@ -180,7 +186,7 @@ TEST_F(PlayAndUpgrade, TwoWinsThenTheUpgradeScreenThenTheNextBattleCarriesTheNew
             builds.push_back(event);
     }
     EXPECT_EQ(wins, 2);
-    EXPECT_FALSE(upgradeSpending);
+    EXPECT_EQ(levelsPaid, std::vector<int>{-900});
     for (json& event : unlocks) {
         event.erase("s");
         event.erase("t");
@@ -193,13 +199,20 @@ TEST_F(PlayAndUpgrade, TwoWinsThenTheUpgradeScreenThenTheNextBattleCarriesTheNew
     EXPECT_EQ(std::vector<std::string>(scenes.end() - 4, scenes.end()),
               (std::vector<std::string>{"MainView", "StrengThenView", "MainView", "BoardView"}));
 
-    const json refused = dumpAt(kRefusedLook);
-    EXPECT_EQ(textOf(refused, "gold_fnt"), "1:007");
-    EXPECT_EQ(textOf(refused, "goldNum"), "1:500");
+    // The gold counter and the prices once the level is bought (the triple gun's next level now, then
+    // the grenade gun's) and after the refused one: nothing moved.
+    for (double seconds : {kBought, kRefused}) {
+        SCOPED_TRACE(seconds);
+        const json screen = dumpAt(seconds);
+        EXPECT_EQ(textsOf(screen, "gold_fnt"), std::vector<std::string>{"107"});
+        EXPECT_EQ(textsOf(screen, "goldNum"), (std::vector<std::string>{"2:400", "1:800"}));
+    }
 
-    // The battle after: one fort button, the heat fort's, which is all the bot builds.
+    // The battle after carries the grenade gun in slot 1 and the triple gun at level 2 in slot 2, the
+    // one the bot fires (the stronger), and one fort button, the heat fort's, which is all it builds.
     const json battle = dumpAt(kBattleLook);
     EXPECT_EQ(battle["scene"], "BoardView");
+    EXPECT_EQ(battle["battle"], json::parse(R"({"gun": 1, "gunLevel": 2, "guns": [2, 1, 0], "forts": [2, 0, 0]})"));
     EXPECT_TRUE(visible(battle, "btFortBg_1"));
     EXPECT_FALSE(visible(battle, "btFortBg_2"));
     ASSERT_FALSE(builds.empty());
