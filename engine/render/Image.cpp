@@ -77,12 +77,15 @@ bool jpegTablesAreSafe(const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-// The decoder grows its buffer for the compressed pixels to the length each data chunk declares
-// before reading the chunk, so a hundred bytes claiming a gigabyte chunk asked for a gigabyte.
-// Refuses files whose chunks run past their end.
-bool pngChunksFit(const std::uint8_t* data, std::size_t size)
+// Two PNG faults of the decoder: it grows its buffer for the compressed pixels to the length each
+// data chunk declares before reading the chunk (a hundred bytes claiming a gigabyte chunk asked for
+// a gigabyte), and an empty first data chunk has it copy nothing into a buffer it never made.
+// Refuses files whose chunks run past their end, or whose first data chunk is empty.
+bool pngChunksAreSafe(const std::uint8_t* data, std::size_t size)
 {
     static constexpr std::uint8_t end[] = {'I', 'E', 'N', 'D'};
+    static constexpr std::uint8_t pixels[] = {'I', 'D', 'A', 'T'};
+    bool firstPixels = true;
     for (std::size_t at = 8; at + 8 <= size;) {
         const std::size_t length = std::size_t(data[at]) << 24 | std::size_t(data[at + 1]) << 16 |
                                    std::size_t(data[at + 2]) << 8 | data[at + 3];
@@ -90,6 +93,11 @@ bool pngChunksFit(const std::uint8_t* data, std::size_t size)
             return false;
         if (std::equal(std::begin(end), std::end(end), data + at + 4))
             return true;
+        if (std::equal(std::begin(pixels), std::end(pixels), data + at + 4)) {
+            if (firstPixels && length == 0)
+                return false;
+            firstPixels = false;
+        }
         at += 8 + length + 4;  // length, type, data, CRC
     }
     return true;
@@ -156,8 +164,8 @@ bool Image::readImageSize(const std::uint8_t* data, std::size_t size, int& width
         log("Image: a JPEG Huffman table is damaged or missing");
         return false;
     }
-    if (format == Format::Png && !pngChunksFit(data, size)) {
-        log("Image: a PNG chunk runs past the end of the file");
+    if (format == Format::Png && !pngChunksAreSafe(data, size)) {
+        log("Image: a PNG chunk is damaged: it runs past the end of the file, or the first data chunk is empty");
         return false;
     }
     int channels = 0;

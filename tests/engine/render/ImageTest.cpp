@@ -119,7 +119,7 @@ TEST(Image, JpegsWithDamagedOrMissingHuffmanTablesAreRefused)
     }
 }
 
-TEST(Image, PngsWhoseChunksRunPastTheEndAreRefused)
+TEST(Image, PngsWithChunksPastTheEndOrAnEmptyFirstDataChunkAreRefused)
 {
     Image image(4, 2);
     std::vector<std::uint8_t> png = image.encodePNG();
@@ -127,18 +127,24 @@ TEST(Image, PngsWhoseChunksRunPastTheEndAreRefused)
     const std::uint8_t idat[] = {'I', 'D', 'A', 'T'};
     const auto chunk = std::search(png.begin(), png.end(), std::begin(idat), std::end(idat)) - 4;
     ASSERT_GT(chunk, png.begin());
-    // The data chunk claims a gigabyte; the decoder once grew its buffer to that before reading.
-    for (std::uint8_t top : {0x40, 0x00}) {
+    auto withLength = [&](std::uint32_t length) {
         std::vector<std::uint8_t> damaged = png;
         const auto at = damaged.begin() + (chunk - png.begin());
-        at[0] = top;
-        at[1] = 0x00;
-        at[2] = 0x10;
-        at[3] = 0x49;
+        for (int i = 0; i < 4; ++i)
+            at[i] = std::uint8_t(length >> (24 - 8 * i));
+        return damaged;
+    };
+    // A data chunk claiming a gigabyte or just more than the file: the decoder once grew its buffer
+    // to that before reading. An empty one: it once copied into a buffer it never made.
+    std::vector<std::uint8_t> empty = withLength(0);
+    const std::uint8_t emptyChunk[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    std::vector<std::uint8_t> emptyFirst = png;
+    emptyFirst.insert(emptyFirst.begin() + (chunk - png.begin()), std::begin(emptyChunk), std::end(emptyChunk));
+    for (const std::vector<std::uint8_t>& damaged : {withLength(0x40000000), withLength(0x1049), empty, emptyFirst}) {
         engine::LogCapture log;
         EXPECT_FALSE(image.initWithImageData(damaged.data(), damaged.size()));
         EXPECT_TRUE(image.empty());
-        EXPECT_TRUE(log.contains("PNG chunk runs past the end of the file"));
+        EXPECT_TRUE(log.contains("PNG chunk is damaged"));
     }
 }
 
