@@ -130,10 +130,10 @@ struct Segment {
 
 const std::array<Segment, 6> kSegments = {{
     {6, 0, rgb(0x4f7a3a), "2 SHIELDS"},
-    {5, 60, rgb(0x8a6a2a), "100:000"},
+    {5, 60, rgb(0x8a6a2a), "100,000"},
     {3, 120, rgb(0x2f5f8f), "20 STARS"},
     {1, 180, rgb(0xa0352a), "NEW GUN"},
-    {2, 240, rgb(0x8a6a2a), "500:000"},
+    {2, 240, rgb(0x8a6a2a), "500,000"},
     {4, 300, rgb(0x5a3f7a), "NEW FORT"},
 }};
 
@@ -257,19 +257,19 @@ void addWheelArt(Registry& r)
     r.file("UI/PopLucky/wheel.png", 460, 460, wheel);
     r.file("UI/PopLucky/start.png", 130, 130, startHub);
     r.file("UI/PopLucky/pointer.png", 56, 72, pointer);
-    const std::array<const char*, 5> prices = {"FIRST SPIN FREE", "SPIN FOR 2:500 GOLD", "SPIN FOR 5:000 GOLD",
-                                               "SPIN FOR 8:000 GOLD", "SPIN FOR 10:000 GOLD"};
+    const std::array<const char*, 5> prices = {"FIRST SPIN FREE", "SPIN FOR 2,500 GOLD", "SPIN FOR 5,000 GOLD",
+                                               "SPIN FOR 8,000 GOLD", "SPIN FOR 10,000 GOLD"};
     for (std::size_t i = 0; i < prices.size(); ++i)
         r.file("UI/PopLucky/price_" + std::to_string(i) + ".png", 440, 56,
                [text = std::string(prices[i])](Paint& p) { priceLine(p, text); });
     r.file("UI/PopLucky/hint.png", 440, 32, [](Paint& p) {
-        p.text("Paid spins need more than 2:500 gold", p.cx(), p.cy(), 20, cream, p.width() - 10.0, true, 1.5);
+        p.text("Paid spins need more than 2,500 gold", p.cx(), p.cy(), 20, cream, p.width() - 10.0, true, 1.5);
     });
 }
 
 void addAwardArt(Registry& r)
 {
-    const std::array<const char*, 6> titles = {"NEW GUN!", "500:000 GOLD", "20 STARS", "NEW FORT!", "100:000 GOLD",
+    const std::array<const char*, 6> titles = {"NEW GUN!", "500,000 GOLD", "20 STARS", "NEW FORT!", "100,000 GOLD",
                                                "2 SHIELDS"};
     for (std::size_t i = 0; i < titles.size(); ++i)
         r.file("UI/PopAward/title_" + std::to_string(i + 1) + ".png", 340, 56,
