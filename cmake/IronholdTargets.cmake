@@ -28,7 +28,16 @@ function(ironhold_fast_allocator target)
   endif()
 endfunction()
 
-# ironhold_library(NAME DIR <dir> [DEPS ...]): a static library of every .cpp under DIR.
+# The kind of library the engine's modules and the game are built as (IRONHOLD_SHARED_LIBS).
+function(ironhold_library_kind out)
+  if(IRONHOLD_SHARED_LIBS)
+    set(${out} SHARED PARENT_SCOPE)
+  else()
+    set(${out} STATIC PARENT_SCOPE)
+  endif()
+endfunction()
+
+# ironhold_library(NAME DIR <dir> [DEPS ...]): a library of every .cpp under DIR.
 function(ironhold_library name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
@@ -38,7 +47,8 @@ function(ironhold_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
-  add_library(${name} STATIC ${sources})
+  ironhold_library_kind(kind)
+  add_library(${name} ${kind} ${sources})
   target_include_directories(${name} PUBLIC ${ARG_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   ironhold_warnings(${name})
