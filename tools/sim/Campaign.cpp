@@ -77,11 +77,21 @@ void equipStrongest(UserData& profile)
 struct Offer {
     PopBuyType type = PopBuyType::Gun;
     int id = 0;
+    /// The level the purchase starts from, as `Pay::orderByGold` takes it.
     int level = 0;
     int price = 0;
     /// The fort limit once it is bought (the reserve to keep grows with it).
     int fortLimit = 0;
 };
+
+Purchase purchaseOf(const Offer& offer)
+{
+    if (offer.type == PopBuyType::Gun)
+        return Purchase{"gun", offer.id, offer.level + 1, offer.price};
+    if (offer.id == kFortLimitAbility)
+        return Purchase{"fortLimit", 0, offer.fortLimit, offer.price};
+    return Purchase{"wall", 0, offer.level + 1, offer.price};
+}
 
 std::optional<Offer> nextGunLevel(UserData& profile, int fortLimit)
 {
@@ -199,19 +209,21 @@ int savedGold(UserData& profile)
     return std::max(0, profile.getGold() - fortReserve(profile, fortLimit));
 }
 
-int spendBetweenBattles(UserData& profile)
+Spending spendBetweenBattles(UserData& profile)
 {
+    Spending spending;
+    const int goldBefore = profile.getGold();
     claimAchievements();
+    spending.awards = profile.getGold() - goldBefore;
     equipStrongest(profile);
-    int bought = 0;
     while (const std::optional<Offer> offer = cheapestAffordable(profile)) {
         if (!Pay::orderByGold(offer->type, offer->id, offer->level))
             break;
-        ++bought;
+        spending.bought.push_back(purchaseOf(*offer));
         // A stronger level may make another gun the bot's choice.
         equipStrongest(profile);
     }
-    return bought;
+    return spending;
 }
 
 std::string campaignLine(const CampaignBattle& battle)
@@ -220,6 +232,17 @@ std::string campaignLine(const CampaignBattle& battle)
     line["try"] = battle.tryNumber;
     line["goldAfter"] = battle.goldAfter;
     line["starsTotal"] = battle.starsTotal;
+    line["awards"] = battle.spending.awards;
+    nlohmann::ordered_json bought = nlohmann::ordered_json::array();
+    for (const Purchase& purchase : battle.spending.bought) {
+        nlohmann::ordered_json item = {{"what", purchase.what}};
+        if (purchase.id != 0)
+            item["id"] = purchase.id;
+        item["level"] = purchase.level;
+        item["price"] = purchase.price;
+        bought.push_back(item);
+    }
+    line["bought"] = bought;
     return line.dump();
 }
 
@@ -257,11 +280,11 @@ CampaignRun runCampaign(const SimOptions& options, const std::string& packageDir
                                                  : battle.error;
                 return run;
             }
-            CampaignBattle seen{battle.result, tryNumber, 0, 0, battle.missingAssets};
+            CampaignBattle seen{battle.result, tryNumber, 0, 0, {}, battle.missingAssets};
             const bool saved = withProfile(packageDir, folder.path(), [&](UserData& user) {
                 seen.goldAfter = user.getGold();
                 seen.starsTotal = user.getStars();
-                spendBetweenBattles(user);
+                seen.spending = spendBetweenBattles(user);
                 savings = savedGold(user);
             });
             onBattle(seen);

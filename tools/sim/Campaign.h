@@ -13,6 +13,25 @@ class UserData;
 
 namespace sim {
 
+/// One purchase of the spending rule between battles.
+struct Purchase {
+    /// "gun", "fortLimit" or "wall".
+    std::string what;
+    /// The gun's id; 0 for the fort limit and the wall.
+    int id = 0;
+    /// The level once bought; for the fort limit, the number of forts it allows.
+    int level = 0;
+    int price = 0;
+};
+
+/// What the player did with the profile between two battles.
+struct Spending {
+    /// Gold of the achievements claimed.
+    int awards = 0;
+    /// In the order bought.
+    std::vector<Purchase> bought;
+};
+
 /// One battle of a campaign and where the profile stood after it.
 struct CampaignBattle {
     BattleResult result;
@@ -21,11 +40,15 @@ struct CampaignBattle {
     /// Gold and total stars of the profile once the battle was over, before anything was bought.
     int goldAfter = 0;
     int starsTotal = 0;
+    /// What the player claimed and bought after the battle, before the next one.
+    Spending spending;
     /// What the battle asked for and the package lacked.
     std::vector<engine::MissingAssets::Entry> missingAssets;
 };
 
-/// The battle's result line with "try", "goldAfter" and "starsTotal" after the simulator's keys.
+/// The battle's result line with "try", "goldAfter", "starsTotal", "awards" and "bought" after the
+/// simulator's keys; "bought" lists {"what","id","level","price"} (no "id" for the fort limit and the
+/// wall).
 std::string campaignLine(const CampaignBattle& battle);
 
 struct CampaignSummary {
@@ -48,9 +71,8 @@ int claimAchievements();
 /// What a player does between battles: claims the reached achievements, equips the strongest unlocked
 /// guns and forts, then, keeping gold to build a full board of forts in the next battle, buys the
 /// cheapest of: the next level of the gun the bot fires, one more fort slot, the next wall level; again
-/// until the cheapest is out of reach. Every purchase goes through `Pay::orderByGold`. The number of
-/// purchases made.
-int spendBetweenBattles(UserData& profile);
+/// until the cheapest is out of reach. Every purchase goes through `Pay::orderByGold`.
+Spending spendBetweenBattles(UserData& profile);
 
 /// Gold the rule keeps for building forts: a full board of the dearest equipped fort type.
 int fortReserve(UserData& profile, int fortLimit);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -65,7 +66,18 @@ TEST_F(CampaignShopTest, BuysTheCheapestFirstAndKeepsGoldForAFullBoardOfForts)
     // Triple gun levels 2 and 3 (900, 2400), then the sixth slot (5000); gun level 4 (5400) is out of
     // reach while 6 x 80 gold stays for the machine-gun forts. The rest is saved for the next purchase.
     UserData& user = profile(12000);
-    EXPECT_EQ(spendBetweenBattles(user), 3);
+    const Spending spending = spendBetweenBattles(user);
+    EXPECT_EQ(spending.awards, 0);
+    ASSERT_EQ(spending.bought.size(), 3u);
+    const std::vector<std::pair<std::string, int>> bought = {{"gun", 900}, {"gun", 2400}, {"fortLimit", 5000}};
+    for (std::size_t i = 0; i < bought.size(); ++i) {
+        EXPECT_EQ(spending.bought[i].what, bought[i].first);
+        EXPECT_EQ(spending.bought[i].price, bought[i].second);
+    }
+    EXPECT_EQ(spending.bought[1].id, 1);
+    EXPECT_EQ(spending.bought[1].level, 3) << "the level once bought";
+    EXPECT_EQ(spending.bought[2].id, 0);
+    EXPECT_EQ(spending.bought[2].level, 6) << "the fort limit once bought";
     EXPECT_EQ(user.getGunLevel(1), 3);
     EXPECT_EQ(user.getAbilitysById(kFortLimit), 2);
     EXPECT_EQ(user.getAbilitysById(kWall), 1);
@@ -112,6 +124,21 @@ TEST_F(CampaignShopTest, ClaimsEachReachedAchievementOnce)
     EXPECT_EQ(user.getGold(), 1500);
     EXPECT_EQ(claimAchievements(), 0) << "claimed once";
     EXPECT_EQ(user.getGold(), 1500);
+}
+
+TEST_F(CampaignShopTest, ReportsTheAwardsClaimedBeforeWhatTheyPaidFor)
+{
+    // The soldier cup's 1500 pay for the triple gun's level 2 (900) above five machine-gun forts (400).
+    UserData& user = profile(0);
+    user.addKill(1, 60);
+    const Spending spending = spendBetweenBattles(user);
+    EXPECT_EQ(spending.awards, 1500);
+    ASSERT_EQ(spending.bought.size(), 1u);
+    EXPECT_EQ(spending.bought[0].what, "gun");
+    EXPECT_EQ(spending.bought[0].id, 1);
+    EXPECT_EQ(spending.bought[0].level, 2);
+    EXPECT_EQ(spending.bought[0].price, 900);
+    EXPECT_EQ(user.getGold(), 600);
 }
 
 /// The profile's gold once the bot has fought 1-1 with that profile, leaving `savings` alone.

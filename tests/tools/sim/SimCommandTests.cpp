@@ -495,7 +495,7 @@ TEST_F(SimCommandTest, ACampaignPrintsEveryBattleThenItsSummary)
     const std::vector<std::string> battleKeys = {"stage", "seed",  "won",           "stars",  "hp",
                                                  "maxHp", "kills", "counted",       "goldEarned",
                                                  "waves", "battleSeconds", "wallMs", "skills", "props",
-                                                 "try", "goldAfter", "starsTotal"};
+                                                 "try", "goldAfter", "starsTotal", "awards", "bought"};
     const std::string firstLine = lines(run.out).front();
     std::size_t at = 0;
     for (const std::string& key : battleKeys) {
@@ -508,6 +508,24 @@ TEST_F(SimCommandTest, ACampaignPrintsEveryBattleThenItsSummary)
     EXPECT_EQ(output.battles.front()["stage"], "1-1");
     EXPECT_EQ(output.battles.front()["seed"], 4);
     EXPECT_EQ(output.battles.back()["stage"], "1-2");
+    for (const json& battle : output.battles) {
+        SCOPED_TRACE(battle.dump());
+        ASSERT_TRUE(battle["bought"].is_array());
+        // The purchases are paid from the battle's gold and the awards claimed after it.
+        int spent = 0;
+        for (const json& purchase : battle["bought"]) {
+            EXPECT_TRUE(purchase["what"] == "gun" || purchase["what"] == "fortLimit" || purchase["what"] == "wall");
+            EXPECT_GT(purchase["level"].get<int>(), 1);
+            spent += purchase["price"].get<int>();
+        }
+        EXPECT_LE(spent, battle["goldAfter"].get<int>() + battle["awards"].get<int>());
+    }
+    // The two first wins and their awards pay for the second level of the gun the bot fires.
+    const json& afterTwoWins = output.battles.back()["bought"];
+    ASSERT_FALSE(afterTwoWins.empty()) << output.battles.back().dump();
+    EXPECT_EQ(afterTwoWins.front()["what"], "gun");
+    EXPECT_EQ(afterTwoWins.front()["level"], 2);
+    EXPECT_TRUE(afterTwoWins.front().contains("id"));
 
     const std::string summaryLine = lines(run.out).back();
     at = 0;
