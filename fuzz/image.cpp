@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,14 +30,13 @@ bool wellFormed(const engine::Image& image)
     if (image.width() <= 0 || image.height() <= 0 || image.width() > kMaxSide || image.height() > kMaxSide ||
         (long long)image.width() * image.height() > kMaxPixels)
         return false;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            engine::Pixel p = image.at(x, y);
-            std::uint8_t a = engine::pixelA(p);
-            if (engine::pixelR(p) > a || engine::pixelG(p) > a || engine::pixelB(p) > a)
-                return false;
-        }
-    return true;
+    // One pass over the buffer, not a call a pixel: a small file may declare millions of pixels, and
+    // the check must stay well inside the time limit an input has.
+    const engine::Pixel* end = image.data() + std::size_t(image.width()) * std::size_t(image.height());
+    return std::none_of(image.data(), end, [](engine::Pixel p) {
+        const std::uint8_t a = engine::pixelA(p);
+        return engine::pixelR(p) > a || engine::pixelG(p) > a || engine::pixelB(p) > a;
+    });
 }
 
 bool survivesRoundTrip(const engine::Image& image)

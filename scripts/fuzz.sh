@@ -11,8 +11,11 @@ seconds=${2:?usage: scripts/fuzz.sh TARGET SECONDS [WORKDIR]}
 [[ -f fuzz/$target.cpp ]] || { echo "fuzz.sh: no fuzz target fuzz/$target.cpp" >&2; exit 2; }
 work=${3:-$(mktemp -d)}
 # The largest input worth trying: a little above the biggest real file of the kind.
+timeout=10
 case $target in
-  image) max_len=65536 ;;
+  # A few hundred bytes may declare the largest picture the engine takes (16 million pixels), which
+  # this build decodes in seconds, more on a busy machine: only a far longer wait is a hang.
+  image) max_len=65536 timeout=30 ;;
   plist | profile | layout) max_len=16384 ;;
   *) max_len=8192 ;;
 esac
@@ -21,7 +24,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${JOBS:-3}" --target "fuzz_$target"
 corpus=fuzz/corpus/$target
 mkdir -p "$corpus" "$work/corpus" "$work/artifacts"
-options=(-max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len="$max_len" -timeout=10
+options=(-max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len="$max_len" -timeout="$timeout"
          -print_final_stats=1 -artifact_prefix="$work/artifacts/")
 [[ -f fuzz/$target.dict ]] && options+=(-dict="fuzz/$target.dict")
 # Undefined behaviour stops the run like a crash, with its input kept.
