@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything under AddressSanitizer + UndefinedBehaviorSanitizer, and the browser build, and runs
-# every test. With --tsan, builds everything under ThreadSanitizer and runs every test there instead;
-# the browser page's test checks no native code and is the ASan run's alone. (The tsan test preset
+# every test. With --tsan, builds everything under ThreadSanitizer and runs every test there instead,
+# but for two that are the ASan run's alone: the browser page's (it checks no native code) and the JVM
+# bridge's (the JVM is not instrumented, and TSan reads its threads' own locking as races; the game's
+# side of the host thread is the channel's, whose tests run under TSan). (The tsan test preset
 # has Mesa's software renderer draw on the window's own thread: its helper threads are not
 # instrumented and their locking reads as races.)
 # Other arguments go to ctest.
@@ -16,7 +18,7 @@ scripts/deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 if [[ $preset == tsan ]]; then
-  ctest --preset tsan -j "$(nproc)" -LE web "$@"
+  ctest --preset tsan -j "$(nproc)" -LE "web|jvm" "$@"
   exit
 fi
 # The browser build, with the package just built; the tests below load its page in Chromium.
