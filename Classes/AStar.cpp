@@ -60,7 +60,14 @@ std::optional<bool> tallied(const std::array<int, AStar::kCells>& onCell, engine
 
 AStar* AStar::create(MapBoard* board)
 {
-    auto* search = new AStar(board);
+    auto* search = new AStar(board, true);
+    search->autorelease();
+    return search;
+}
+
+AStar* AStar::createOverGround(MapBoard* board)
+{
+    auto* search = new AStar(board, false);
     search->autorelease();
     return search;
 }
@@ -75,7 +82,10 @@ MapGrid* AStar::walkableGrid(engine::Vec2 p) const
     if (p.x < 0 || p.y < 0 || p.x >= MapBoard::kColumns || p.y >= MapBoard::kRows)
         return nullptr;
     MapGrid* grid = _board ? _board->getGridByXY(p) : nullptr;
-    return grid && (p == _startPosition || grid->enablePass()) ? grid : nullptr;
+    if (!grid)
+        return nullptr;
+    const bool walkable = _fortsBlock ? grid->enablePass() : grid->isPassable() && grid->getBlock() <= 0;
+    return p == _startPosition || walkable ? grid : nullptr;
 }
 
 bool AStar::isValid(engine::Vec2 p, Direction d) const

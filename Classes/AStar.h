@@ -21,6 +21,9 @@ class AStar : public engine::Ref {
 public:
     /// An autoreleased search over `board` (not retained: the board outlives every search).
     static AStar* create(MapBoard* board);
+    /// The same over the board's ground alone, every fort taken away: the routes that selling forts
+    /// could still open.
+    static AStar* createOverGround(MapBoard* board);
 
     /// The cell indices to walk through, excluding `start` and including `goal`; empty when start equals
     /// goal or when the goal cannot be reached. Points are (column, row).
@@ -53,7 +56,7 @@ public:
     static constexpr int kCells = 96;
 
 private:
-    explicit AStar(MapBoard* board) : _board(board) {}
+    AStar(MapBoard* board, bool fortsBlock) : _board(board), _fortsBlock(fortsBlock) {}
 
     /// The cell at `p` when it is on the board and walkable (the start cell always counts), else null.
     MapGrid* walkableGrid(engine::Vec2 p) const;
@@ -72,5 +75,6 @@ private:
     std::array<int, kCells> _openOnCell{};
     std::array<int, kCells> _closedOnCell{};
     MapBoard* _board;
+    bool _fortsBlock;
     engine::Vec2 _startPosition;
 };

@@ -21,7 +21,7 @@ void EnemyDrop::startDrop(engine::Vec2 point, int gridIndex)
 {
     MapBoard* board = MapBoard::getInstance();
     MapGrid* grid = board ? board->getGridByIndex(gridIndex) : nullptr;
-    if (!grid)
+    if (!grid || !canLandOn(*grid))
         return;
     const engine::Size size = getContentSize();
     body->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -50,6 +50,8 @@ void EnemyDrop::startDrop(engine::Vec2 point, int gridIndex)
     if (id == kPowerCrateId)
         NewbieGuide::getInstance()->showCrateOrder();
 }
+
+bool EnemyDrop::canLandOn(const MapGrid&) const { return true; }
 
 void EnemyDrop::onLanded(MapGrid* grid)
 {

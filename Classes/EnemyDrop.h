@@ -12,8 +12,11 @@ public:
     static constexpr float kCrateFallSeconds = 4.0f;
     static constexpr float kFallSeconds = 1.0f;
 
-    /// Drops the enemy from `point` (board space) onto cell `gridIndex`; nothing without that cell.
+    /// Drops the enemy from `point` (board space) onto cell `gridIndex`; nothing without that cell or
+    /// when the enemy could never get away from it (`canLandOn`).
     void startDrop(engine::Vec2 point, int gridIndex);
+    /// Whether the enemy may come down on `grid`: anywhere, unless a kind says otherwise.
+    virtual bool canLandOn(const MapGrid& grid) const;
     /// Called once the enemy has landed on `grid`.
     virtual void onDropDone(MapGrid* grid) = 0;
 

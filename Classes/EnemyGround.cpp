@@ -182,6 +182,16 @@ void EnemyGround::onDropDone(MapGrid* cell)
     onEnterDone(cell);
 }
 
+bool EnemyGround::canLandOn(const MapGrid& cell) const
+{
+    MapBoard* board = MapBoard::getInstance();
+    if (!board)
+        return false;
+    const engine::Vec2 from = cell.getXY();
+    const engine::Vec2 goal = AStar::goalFor(from);
+    return from == goal || !AStar::createOverGround(board)->findPath(from, goal).empty();
+}
+
 void EnemyGround::remove()
 {
     EnemyDrop::remove();

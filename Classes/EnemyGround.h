@@ -23,6 +23,10 @@ public:
     void restartMove() override;
     MapGrid* getGrid() override;
     void onDropDone(MapGrid* grid) override;
+    /// A walker lands only where a route to the gun starts on the board's ground: one dropped onto an
+    /// obstacle or a pad walled in by the terrain would wait there for ever. Forts do not count, since
+    /// a sold fort opens its cell again.
+    bool canLandOn(const MapGrid& grid) const override;
 
     /// A new route from the current cell; the old one is dropped.
     void findPath();

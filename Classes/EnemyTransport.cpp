@@ -119,7 +119,8 @@ void EnemyTransport::dropCargo()
     const int id = cargo[static_cast<std::size_t>(cell % kColumns)];
     if (id <= 0)
         return;
-    // Held for the call: a drop that finds no cell is let go by its last owner.
+    // Held for the call: a drop that does not come down (no cell, or one it may not land on) is let go
+    // by its last owner.
     engine::RefPtr<Enemy> made(Enemys::create(id));
     auto* drop = dynamic_cast<EnemyDrop*>(made.get());
     if (!drop)

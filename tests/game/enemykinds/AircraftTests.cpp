@@ -173,6 +173,41 @@ TEST_F(TransportTest, Transport32DropsOverEveryColumnItCrosses)
     }
 }
 
+TEST_F(TransportTest, TransportOverACliffDropsOnlyWhereTheWayDownStarts)
+{
+    openBattle({});
+    raiseTopCliff();
+    auto transport = make<EnemyTransport>(32);
+    transport->start(0, Right);
+    // Where each soldier stands when it is first seen on the ground: where it came down.
+    std::vector<Enemy*> seen;
+    std::vector<int> landed;
+    const auto noteLandings = [&] {
+        for (Enemy* soldier : enemiesOf(2))
+            if (std::find(seen.begin(), seen.end(), soldier) == seen.end()) {
+                seen.push_back(soldier);
+                landed.push_back(cellUnder(soldier));
+            }
+    };
+    ticksUntil([&] {
+        noteLandings();
+        return transport->getParent() == nullptr;
+    }, 200);
+    ticksUntil([&] {
+        noteLandings();
+        return false;
+    }, 15);
+    std::sort(landed.begin(), landed.end());
+    EXPECT_EQ(landed, (std::vector<int>{0, 1, 6})) << "none on the four obstacles walled in by the cliff";
+    EXPECT_EQ(board()->countedEnemies, 3);
+    const auto allAttack = [] {
+        const std::vector<Enemy*> soldiers = enemiesOf(2);
+        return std::all_of(soldiers.begin(), soldiers.end(), [](const Enemy* soldier) { return soldier->isAttacking; });
+    };
+    ticksUntil(allAttack, 600);
+    EXPECT_TRUE(allAttack()) << "every one that came down walks to the gun";
+}
+
 TEST_F(TransportTest, TransportTakesOnlyTheSideLanes)
 {
     openBattle({});

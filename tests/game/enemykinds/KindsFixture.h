@@ -59,6 +59,15 @@ protected:
     }
 
     static MapGrid* cell(int index) { return board()->getGridByIndex(index); }
+    /// A cliff along the top row: obstacles over columns 1 .. 6 with fort pads under columns 2 .. 5, so
+    /// that the ground leads down only from columns 0, 1, 6 and 7.
+    static void raiseTopCliff()
+    {
+        for (int column = 1; column <= 6; ++column)
+            cell(column)->setBlock(11);
+        for (int column = 2; column <= 5; ++column)
+            cell(MapBoard::kColumns + column)->setPassable(false);
+    }
     static engine::Vec2 centre(int index) { return MapGrid::centreOf(index); }
     static int cellUnder(const Enemy* enemy)
     {

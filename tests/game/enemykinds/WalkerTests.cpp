@@ -6,6 +6,7 @@
 #include "Fort.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace kinds_test {
@@ -167,6 +168,46 @@ TEST_F(WalkerTest, DroppedWalkerLandsOnTheGroundAndWalksLikeAnEnteredOne)
     ticks(3);
     EXPECT_FALSE(soldier->getPath().empty());
     EXPECT_NE(soldier->getPosition(), centre(4)) << "on its way";
+}
+
+TEST_F(WalkerTest, DroppedWalkerComesDownOnlyWhereTheGroundLeadsToTheGun)
+{
+    // Row 5 is a wall with a single gap in column 3, closed by a fort in the last case.
+    constexpr int kGap = 5 * MapBoard::kColumns + 3;
+    struct Case {
+        const char* what;
+        int cell;
+        bool fortInTheGap;
+        bool lands;
+    };
+    for (const Case c : {Case{"road beside the cliff", 0, false, true}, Case{"obstacle beside the road", 1, false, true},
+                         Case{"obstacle walled in by the cliff", 3, false, false},
+                         Case{"obstacle walled in by the cliff", 5, false, false},
+                         Case{"road whose only way a fort closes", 7, true, true}}) {
+        SCOPED_TRACE(std::string(c.what) + ", cell " + std::to_string(c.cell));
+        writeEnemy(2, sturdy());
+        openBattle({});
+        raiseTopCliff();
+        for (int column = 0; column < MapBoard::kColumns; ++column)
+            if (column != 3)
+                cell(5 * MapBoard::kColumns + column)->setPassable(false);
+        if (c.fortInTheGap)
+            buildFort(kGap);
+        auto soldier = make<EnemyGround>(2);
+        soldier->startDrop(centre(c.cell) + engine::Vec2(0, 50), c.cell);
+        ticks(12);
+        EXPECT_EQ(soldier->getParent() != nullptr, c.lands);
+        EXPECT_EQ(board()->enemies.contains(soldier.get()), c.lands);
+        if (!c.lands)
+            continue;
+        if (c.fortInTheGap) {
+            ticksUntil([&] { return soldier->isWaitingForPath(); });
+            EXPECT_TRUE(soldier->isWaitingForPath()) << "it waits for the fort to be sold, as any walker";
+            continue;
+        }
+        ticksUntil([&] { return soldier->isAttacking; }, 400);
+        EXPECT_TRUE(soldier->isAttacking) << "it walks down to the gun";
+    }
 }
 
 TEST_F(WalkerTest, KilledSoldierFallsOverAndPaysOnce)
