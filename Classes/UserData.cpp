@@ -180,6 +180,9 @@ void UserData::load(bool forTools)
         initCup();
         return;
     }
+    // Saves killed before their rename leave their temporary copies here; a tool only looks.
+    if (!forTools)
+        files->removeUnfinishedWrites(path);
     if (!files->isFileExist(path)) {
         const bool readable = !forTools && saveData();
         if (forTools)

@@ -8,7 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +23,21 @@
 namespace engine {
 
 namespace {
+
+// mkstemp's pattern: it puts six letters or digits in place of the X's.
+constexpr std::string_view kTempSuffix = ".XXXXXX";
+// A write takes milliseconds; a temporary file untouched this long belongs to a write that died.
+constexpr std::chrono::minutes kUnfinishedWriteAge{1};
+
+/// Whether `name` is `stem` (the target's name and a dot) followed by what mkstemp puts for the X's.
+bool isTempNameOf(std::string_view name, std::string_view stem)
+{
+    const std::size_t letters = kTempSuffix.size() - 1;
+    if (name.size() != stem.size() + letters || !name.starts_with(stem))
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(stem.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 bool isAbsolute(std::string_view name) { return !name.empty() && name.front() == '/'; }
 
@@ -311,7 +329,7 @@ bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& full
 bool FileUtils::writeStringToFile(std::string_view data, const std::string& fullPath) const
 {
     // Written beside the target and renamed over it, so a crash or a full disk never leaves half a file.
-    std::string temp = fullPath + ".XXXXXX";
+    std::string temp = fullPath + std::string(kTempSuffix);
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         log("FileUtils: cannot write \"%s\": %s", fullPath.c_str(), errnoText().c_str());
@@ -337,7 +355,32 @@ bool FileUtils::writeStringToFile(std::string_view data, const std::string& full
     }
     std::size_t slash = fullPath.rfind('/');
     calls.syncDirectory(slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1));
+    removeUnfinishedWrites(fullPath);
     return true;
+}
+
+int FileUtils::removeUnfinishedWrites(const std::string& fullPath) const
+{
+    namespace fs = std::filesystem;
+    const fs::path target(fullPath);
+    const std::string stem = target.filename().string() + ".";
+    const auto before = fs::file_time_type::clock::now() - kUnfinishedWriteAge;
+    std::error_code ec;
+    fs::directory_iterator entries(target.has_parent_path() ? target.parent_path() : fs::path("."), ec);
+    if (ec)
+        return 0;
+    int removed = 0;
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (!isTempNameOf(name, stem) || !entry.is_regular_file(ec) || entry.is_symlink(ec))
+            continue;
+        const fs::file_time_type written = entry.last_write_time(ec);
+        if (!ec && written <= before && fs::remove(entry.path(), ec))
+            ++removed;
+    }
+    if (removed > 0)
+        log("FileUtils: removed %d unfinished write(s) of \"%s\"", removed, fullPath.c_str());
+    return removed;
 }
 
 void FileUtils::setWritablePath(std::string path)

@@ -67,6 +67,10 @@ public:
     /// Writes raw bytes to a full path, atomically: the data is synced to disk before the rename, the
     /// folder after it, so a power loss leaves the old file or the new one, never an empty one.
     bool writeStringToFile(std::string_view data, const std::string& fullPath) const;
+    /// Removes what writes of `fullPath` killed before their rename left beside it: regular files named
+    /// as the path plus "." and six letters or digits (the writes' temporary names) that nobody has
+    /// written for a minute, so a live write of another process keeps its file. How many went.
+    int removeUnfinishedWrites(const std::string& fullPath) const;
     /// Replaces the sync and rename calls of the writes (null: the system's). Not owned.
     void setSyncCalls(FileSyncCalls* calls) { _syncCalls = calls; }
 

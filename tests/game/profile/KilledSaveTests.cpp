@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <random>
+#include <string>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace profile_test {
 namespace {
@@ -47,6 +52,24 @@ pid_t startSaver(int report)
 
 /// Reads one save number; false once the saver is gone and the pipe is empty.
 bool readReport(int fd, int& n) { return ::read(fd, &n, sizeof n) == static_cast<ssize_t>(sizeof n); }
+
+/// The names in `folder`, sorted.
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// Dates every file in `folder` but the profile back by `age`, as if they had lain there that long.
+void ageCopies(const fs::path& folder, std::chrono::seconds age)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.path().filename() != "user.xml")
+            fs::last_write_time(entry.path(), entry.last_write_time() - age);
+}
 
 TEST_F(KilledSaveTest, AProfileKilledWhileSavingIsTheOldOrTheNewOne)
 {
@@ -86,6 +109,52 @@ TEST_F(KilledSaveTest, AProfileKilledWhileSavingIsTheOldOrTheNewOne)
         newer += gold == before + done + 1 ? 1 : 0;
     }
     RecordProperty("killedMidSave", newer);
+
+    // The copies the kills left are cleared by a later launch once they are a minute old.
+    ageCopies(root / "data", std::chrono::minutes(2));
+    restartProcess();
+    UserData::getInstance();
+    EXPECT_EQ(namesIn(root / "data"), std::vector<std::string>{"user.xml"});
+}
+
+TEST_F(KilledSaveTest, ALaunchOrASaveRemovesOnlyItsOwnUnfinishedCopies)
+{
+    // What killed saves leave (the profile's name, a dot and six letters or digits), and what only
+    // looks like it: every one of those stays.
+    const std::vector<std::string> unfinished = {"user.xml.Ab3dE9", "user.xml.zzzzzz", "user.xml.000000"};
+    const std::vector<std::string> others = {"user.xml.damaged-1", "user.xml.bak12",  "user.xml.ABCDEFG",
+                                             "user.xml.AB-DEF",    "user.xml.AB DEF", "other.xml.ABCDEF",
+                                             "user.xml.ABCDEF.x",  "xuser.xml.ABCDEF"};
+    for (const bool bySave : {false, true}) {
+        SCOPED_TRACE(bySave ? "a save" : "a launch");
+        fs::remove_all(root / "data");
+        fs::create_directories(root / "data" / "user.xml.DIRDIR");
+        UserData::getInstance()->addGold(kStartGold - UserData::getInstance()->getGold());
+        ASSERT_TRUE(UserData::getInstance()->saveData());
+        restartProcess();
+        // The save finds the copies when the launch has loaded the profile before they came.
+        if (bySave) {
+            ASSERT_EQ(UserData::getInstance()->getGold(), kStartGold);
+        }
+        for (const std::vector<std::string>* names : {&unfinished, &others})
+            for (const std::string& name : *names)
+                std::ofstream(root / "data" / name) << "<plist";
+        ageCopies(root / "data", std::chrono::minutes(2));
+        // A copy written a moment ago may be another process's save under way.
+        std::ofstream(root / "data" / "user.xml.Live42") << "<plist";
+
+        engine::LogCapture log;
+        if (bySave) {
+            ASSERT_TRUE(UserData::getInstance()->saveData());
+        } else {
+            EXPECT_EQ(UserData::getInstance()->getGold(), kStartGold);
+        }
+        EXPECT_TRUE(log.contains("removed 3 unfinished write(s)"));
+        std::vector<std::string> left = others;
+        left.insert(left.end(), {"user.xml", "user.xml.DIRDIR", "user.xml.Live42"});
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(namesIn(root / "data"), left);
+    }
 }
 
 TEST_F(KilledSaveTest, AFullDiskLeavesTheOldProfile)
