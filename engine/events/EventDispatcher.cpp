@@ -47,6 +47,8 @@ void EventDispatcher::add(EventListener* listener, Node* node, int priority)
     listener->_node = node;
     listener->_fixedPriority = priority;
     listener->_sequence = _nextSequence++;
+    if (node)
+        ++_nodeListenerCounts[node];
     // Removed and added again within one dispatch: the old entry is still waiting to be purged.
     if (std::find(_listeners.begin(), _listeners.end(), RefPtr<EventListener>(listener)) == _listeners.end())
         _listeners.emplace_back(listener);
@@ -83,6 +85,9 @@ void EventDispatcher::removeEventListener(EventListener* listener)
     if (!listener || !listener->_registered)
         return;
     listener->_registered = false;
+    if (listener->_node)
+        if (auto it = _nodeListenerCounts.find(listener->_node); it != _nodeListenerCounts.end() && --it->second == 0)
+            _nodeListenerCounts.erase(it);
     for (auto& [id, claimers] : _claims)
         std::erase(claimers, RefPtr<EventListener>(listener));
     purgeRemoved();
@@ -90,6 +95,9 @@ void EventDispatcher::removeEventListener(EventListener* listener)
 
 void EventDispatcher::removeEventListenersForTarget(Node* node)
 {
+    // Nearly every node that goes has no listener: no walk along the list for those.
+    if (!_nodeListenerCounts.contains(node))
+        return;
     std::vector<EventListener*> matching;
     for (const auto& listener : _listeners) {
         if (listener->_registered && listener->_node == node)
@@ -115,6 +123,7 @@ void EventDispatcher::removeAllEventListeners()
 {
     for (const auto& listener : _listeners)
         listener->_registered = false;
+    _nodeListenerCounts.clear();
     _claims.clear();
     purgeRemoved();
 }

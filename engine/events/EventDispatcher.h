@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -66,6 +67,8 @@ private:
     int _dispatchDepth = 0;
     /// Claimers of each touch id, in the order they claimed.
     std::map<int, ListenerList> _claims;
+    /// Registered scene-graph listeners of each node that has any.
+    std::unordered_map<const Node*, int> _nodeListenerCounts;
 };
 
 } // namespace engine
