@@ -423,17 +423,21 @@ void Fort::showHitBurst(std::string_view prefix, engine::Vec2 centre, int count,
     const Res::Frames frames = Res::createFramesWithFrameName(prefix);
     if (frames.empty())
         return;
+    // Sparks only show: when no frame is ever drawn they are not made, but their random draws are.
+    const bool shown = engine::Director::getInstance()->areFramesDrawn();
     // The sparks play one animation, each with an action of its own.
-    engine::Animation* animation = Res::createAnimationWithFrames(frames, kFrameDelay, 1);
+    engine::Animation* animation = shown ? Res::createAnimationWithFrames(frames, kFrameDelay, 1) : nullptr;
     for (int i = 0; i < count; ++i) {
+        const float dx = static_cast<float>(random(0, spread.high - spread.low) + spread.low);
+        const float dy = static_cast<float>(random(0, spread.high - spread.low) + spread.low);
+        const float delay = static_cast<float>(random(0, spread.maxDelayTenths)) / 10.0f;
+        if (!shown)
+            continue;
         engine::Sprite* spark = Res::createSpriteWithFrames(frames);
         engine::Animate* play = engine::Animate::create(animation);
         spark->setOpacity(0);
         spark->setAnchorPoint({0.5f, 0.5f});
-        const float dx = static_cast<float>(random(0, spread.high - spread.low) + spread.low);
-        const float dy = static_cast<float>(random(0, spread.high - spread.low) + spread.low);
         spark->setPosition(centre + engine::Vec2(dx, dy));
-        const float delay = static_cast<float>(random(0, spread.maxDelayTenths)) / 10.0f;
         spark->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::FadeIn::create(0.01f), play,
                                                   engine::RemoveSelf::create()));
         board->effectLayer->addChild(spark);

@@ -43,6 +43,11 @@ public:
     void setDisplayStats(bool show) { _displayStats = show; }
     bool isDisplayStats() const { return _displayStats; }
     std::uint64_t getTotalFrames() const { return _totalFrames; }
+    /// Whether any frame of this run may be drawn. A simulation that takes no picture says no: effects
+    /// that only show (and touch nothing else) may then be left out, as long as the game still draws
+    /// from its random stream what they would have drawn.
+    void setFramesDrawn(bool drawn) { _framesDrawn = drawn; }
+    bool areFramesDrawn() const { return _framesDrawn; }
 
     /// The first scene; like replaceScene it takes effect at the start of the next frame.
     void runWithScene(Scene* scene);
@@ -96,6 +101,7 @@ private:
 
     bool _animating = true;
     bool _displayStats = false;
+    bool _framesDrawn = true;
     double _animationInterval = 1.0 / 60;
     std::uint64_t _totalFrames = 0;
     Size _frameSize;

@@ -183,7 +183,9 @@ void setUpEngine(const SimOptions& options, const std::string& packageDir, const
     ::srand48(static_cast<long>(options.seed));
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
     const engine::Size design = AppDelegate::kDesignSize;
-    engine::Director::getInstance()->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
+    engine::Director* director = engine::Director::getInstance();
+    director->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
+    director->setFramesDrawn(!options.screenshots.empty());
     loadBattleSheets();
     // Nobody is there to tap the guide's steps away: the simulator plays the first stage without it.
     NewbieGuide::getInstance()->setEnabled(false);

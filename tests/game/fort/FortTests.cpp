@@ -227,6 +227,25 @@ TEST_F(FortTest, TheMachineGunFlashesAtTheMuzzleAndSparksOnTheEnemy)
     EXPECT_EQ(fort->getGunSprite()->getChildrenCount(), 0u) << "the flash lasts 0.04 s";
 }
 
+TEST_F(FortTest, SparksNoFrameWillShowAreLeftOutButDrawTheSameRandomNumbers)
+{
+    MapBoard* board = startBattle();
+    const auto sparks = [&] { return board->effectLayer->getChildrenCount(); };
+    engine::Director* director = engine::Director::getInstance();
+    const std::size_t before = sparks();
+
+    seedRandom(5);
+    Fort::showHitBurst("bullet_1_hit_", kFortAt, 5);
+    const int nextWhenDrawn = random(0, 1 << 20);
+    EXPECT_EQ(sparks(), before + 5);
+
+    director->setFramesDrawn(false);
+    seedRandom(5);
+    Fort::showHitBurst("bullet_1_hit_", kFortAt, 5);
+    EXPECT_EQ(random(0, 1 << 20), nextWhenDrawn);
+    EXPECT_EQ(sparks(), before + 5) << "no spark is made when nothing is drawn";
+}
+
 TEST_F(FortTest, AnEnemyOnACoveredCellIsNeverChosen)
 {
     writeFortRecord(1, FortRecord{.freq = 60, .atk1 = 10, .raduis = 100});
