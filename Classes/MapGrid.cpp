@@ -10,6 +10,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/content/SpriteFrameCache.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -38,6 +39,9 @@ bool isGuidedFirstBattle(const MapBoard* board)
     UserData* profile = UserData::getInstance();
     return profile->getNextSceneId() == 2 && profile->getNextMapId(2) == 1;
 }
+
+std::uint64_t fortChangeCount = 0;
+const engine::ProcessStatic restoreFortChanges("MapGrid fort changes", [] { fortChangeCount = 0; });
 
 } // namespace
 
@@ -103,9 +107,15 @@ int MapGrid::getFortId() const
     return _fort ? _fort->getTypeId() : 0;
 }
 
+std::uint64_t MapGrid::fortChanges()
+{
+    return fortChangeCount;
+}
+
 void MapGrid::clearFort()
 {
     _fort.reset();
+    ++fortChangeCount;
 }
 
 bool MapGrid::setFort(int fortId)
@@ -135,6 +145,7 @@ bool MapGrid::setFort(int fortId)
     fort->setGrid(this);
     fort->setPosition(getPosition());
     _fort = fort;
+    ++fortChangeCount;
     board->groundLayer->addChild(fort, _index);
     if (_index == kGuideCell && isGuidedFirstBattle(board))
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("onGuideDone");

@@ -7,6 +7,7 @@
 #include "engine/content/Sprite.h"
 
 #include <array>
+#include <cstdint>
 
 class Fort;
 
@@ -40,6 +41,9 @@ public:
     void setBuildable(bool buildable) { _buildable = buildable; }
 
     Fort* getFort() const { return _fort.get(); }
+    /// Counts every fort put on or taken off any cell since the process (re)started: whoever keeps
+    /// something worked out from the forts on the board knows by it when to look again.
+    static std::uint64_t fortChanges();
     /// The type id of the standing fort, 0 when none.
     int getFortId() const;
     /// Forgets the fort without touching its node (the fort takes itself off the board).

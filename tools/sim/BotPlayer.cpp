@@ -23,6 +23,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <typeinfo>
 
 namespace sim {
@@ -102,6 +103,11 @@ BotPlayer::BotPlayer(BotKind kind, MapBoard& board, int savings)
 
 void BotPlayer::refreshRoutes(MapBoard& board)
 {
+    // The routes change only with the forts standing: the board is read again only once one came or went.
+    const std::uint64_t changes = MapGrid::fortChanges();
+    if (_fortChangesRead == changes)
+        return;
+    _fortChangesRead = changes;
     readFortSignature(board, _fortsNow);
     if (_fortsNow == _routeForts)
         return;

@@ -2,6 +2,8 @@
 
 #include "Bot.h"
 
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <typeinfo>
 #include <utility>
@@ -61,8 +63,10 @@ private:
     std::vector<std::vector<int>> _routes;
     /// The forts the routes were found with (cell * 16 + type), to notice when to find them again.
     std::vector<int> _routeForts{-1};
-    /// The forts standing now, read every step into the same buffer.
+    /// The forts standing now, read into the same buffer whenever a fort has come or gone.
     std::vector<int> _fortsNow;
+    /// MapGrid::fortChanges() when the forts were last read; none before the first read.
+    std::optional<std::uint64_t> _fortChangesRead;
     /// Each enemy type seen so far and whether it is a boss's shot.
     std::vector<std::pair<const std::type_info*, bool>> _bossShotTypes;
     /// Cells where a build was refused although they looked free; never tried again.
