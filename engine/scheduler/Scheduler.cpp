@@ -9,6 +9,21 @@ namespace engine {
 namespace {
 // Frame times are sums of floats; without a little slack a 0.1 s timer ticked at 0.1 s could slip a frame.
 constexpr double kTimeSlack = 1e-6;
+
+/// The runs a once-a-frame timer has left this frame after its call, due every `due` seconds: the same
+/// sums as the runs that call, counted without a call. True when the last of its `repeat` runs came.
+bool countRunsLeft(double due, unsigned repeat, double& elapsed, unsigned& runs)
+{
+    while (elapsed + kTimeSlack >= due) {
+        elapsed = due <= 0 ? 0 : std::max(0.0, elapsed - due);
+        ++runs;
+        if (repeat != REPEAT_FOREVER && runs > repeat)
+            return true;
+        if (due <= 0)
+            return false; // its call-back made it an every-frame timer: one run a frame
+    }
+    return false;
+}
 } // namespace
 
 struct Scheduler::Timer {
@@ -294,6 +309,14 @@ void Scheduler::runTimers(TargetEntry& entry, float dt)
             called = timer->oncePerFrame;
             if (last || everyFrame)
                 break;
+            if (called) {
+                if (!timer->removed && !entry.removed && !entry.paused &&
+                    countRunsLeft(timer->interval, timer->repeat, timer->elapsed, timer->runs)) {
+                    timer->removed = true;
+                    _needsCompact = true;
+                }
+                break;
+            }
         }
         if (entry.removed)
             return;

@@ -91,6 +91,26 @@ TEST(Scheduler, ATimerRunOncePerFrameIsCalledInTheFramesItWouldRunInAndCountsEve
     EXPECT_FALSE(scheduler.isScheduled("limited", &kOtherTarget));
 }
 
+TEST(Scheduler, AOncePerFrameTimerMadeEveryFrameByItsCallBackCountsOneMoreRun)
+{
+    Scheduler scheduler;
+    int frame = 0;
+    std::vector<int> calls;
+    scheduler.schedule(
+        [&](float) {
+            calls.push_back(frame);
+            if (calls.size() == 1)
+                scheduler.schedule([](float) {}, &kTarget, 0, REPEAT_FOREVER, 0, false, "t");
+        },
+        &kTarget, 0.01f, 5, 0, false, "t");
+    scheduler.runOncePerFrame("t", &kTarget);
+    for (frame = 1; frame <= 7; ++frame)
+        scheduler.update(0.1f);
+    // Frame 1 calls it and counts a second run at its new interval of 0; then one run a frame.
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_FALSE(scheduler.isScheduled("t", &kTarget));
+}
+
 TEST(Scheduler, SchedulingAnExistingKeyChangesOnlyTheInterval)
 {
     Scheduler scheduler;
