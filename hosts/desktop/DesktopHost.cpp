@@ -1,5 +1,6 @@
 #include "DesktopHost.h"
 
+#include "FrameLimit.h"
 #include "FrameStats.h"
 #include "HeadlessRunner.h"
 #include "WindowPlacement.h"
@@ -159,10 +160,20 @@ public:
     /// the design area and the picture all take it. False when no texture of that size can be made.
     bool fitToDrawable()
     {
-        int width = 0;
-        int height = 0;
-        if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0)
+        int drawableWidth = 0;
+        int drawableHeight = 0;
+        if (SDL_GetRendererOutputSize(_renderer, &drawableWidth, &drawableHeight) != 0 || drawableWidth <= 0 ||
+            drawableHeight <= 0)
             return true; // minimised: keep the last frame
+        // A window stretched past what a texture or a sane amount of memory holds gets a smaller frame
+        // of its shape, stretched over it.
+        SDL_RendererInfo info{};
+        int mostSide = 0; // no limit known
+        if (SDL_GetRendererInfo(_renderer, &info) == 0)
+            for (const int side : {info.max_texture_width, info.max_texture_height})
+                if (side > 0)
+                    mostSide = mostSide > 0 ? std::min(mostSide, side) : side;
+        const auto [width, height] = frameFor(drawableWidth, drawableHeight, mostSide);
         if (_texture && width == _frame.width() && height == _frame.height())
             return true;
         if (_texture)

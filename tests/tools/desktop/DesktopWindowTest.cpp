@@ -2,6 +2,8 @@
 // fit, and the window manager's close saves and ends it with 0. Nothing here sleeps: the test waits
 // on the X server's start, on files the game writes (inotify) and on the game's exit (pidfd), each
 // with a deadline.
+#include "FrameLimit.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -344,6 +346,49 @@ TEST_F(DesktopWindowTest, AResizeKeepsTheFitAndTheNextRunOpensAtTheNewSize)
     ASSERT_TRUE(waitForFile(again)) << readFile(dir / "err");
     EXPECT_EQ(json::parse(readFile(again))["frame"], json::parse(R"({"w":800,"h":900})"));
     EXPECT_EQ(closeGame(*second), std::optional<int>(0)) << readFile(dir / "err");
+}
+
+TEST_F(DesktopWindowTest, SqueezedToOnePixelAndStretchedPastTenThousandTheBattlePlaysOn)
+{
+    struct Case {
+        int width;
+        int height;
+        host::FrameSize frame;
+    };
+    // No window manager here holds the window to its smallest size or to the screen: the game gets
+    // every size asked for. Up to an 8K screen's pixels it draws the window's own size; past that, or
+    // past the largest texture (a side of 16384 here, none for a software renderer), a frame of the
+    // window's shape that the window stretches.
+    const std::vector<Case> cases = {
+        {1, 1, {1, 1}},           {10000, 10000, {5760, 5760}}, {1, 10000, {1, 10000}},
+        {10000, 1, {10000, 1}},   {20000, 10, {16384, 8}},      {540, 960, {540, 960}},
+    };
+    // Each dump comes 0.4 s of game time after the last, the resize in between.
+    std::vector<std::string> args = {"--stage", "1-1"};
+    const auto dumpAt = [&](std::size_t k) { return dir / ("dump-" + std::to_string(k) + ".json"); };
+    for (std::size_t k = 0; k <= cases.size(); ++k) {
+        args.push_back("--ui-dump");
+        args.push_back(std::to_string(0.25 + 0.4 * static_cast<double>(k)) + ":" + dumpAt(k).string());
+    }
+    auto game = start(args);
+    ASSERT_TRUE(waitForFile(dumpAt(0))) << readFile(dir / "err");
+    const Window window = screen->find("Ironhold");
+    ASSERT_NE(window, 0u);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const Case c = cases[k];
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        screen->resize(window, c.width, c.height);
+        EXPECT_EQ(screen->size(window), std::make_pair(c.width, c.height)) << "the window's own size";
+        ASSERT_TRUE(waitForFile(dumpAt(k + 1))) << "the game stopped: " << readFile(dir / "err");
+        const json ui = json::parse(readFile(dumpAt(k + 1)));
+        EXPECT_EQ(ui["scene"], "BoardView");
+        const host::FrameSize frame{ui["frame"]["w"].get<int>(), ui["frame"]["h"].get<int>()};
+        const host::FrameSize unlimited = host::frameFor(c.width, c.height, 0);
+        EXPECT_TRUE(frame == c.frame || frame == unlimited) << frame.width << " x " << frame.height;
+        EXPECT_EQ(ui["cells"].size(), 96u);
+    }
+    ASSERT_EQ(closeGame(*game), std::optional<int>(0)) << readFile(dir / "err");
+    EXPECT_EQ(readFile(dir / "err").find("Window:"), std::string::npos) << readFile(dir / "err");
 }
 
 TEST_F(DesktopWindowTest, AScriptedClickOnAHudButtonReachesTheGame)
