@@ -11,9 +11,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -193,6 +195,91 @@ TEST_F(KilledSaveTest, AFullDiskLeavesTheOldProfile)
         restartProcess();
         EXPECT_EQ(UserData::getInstance()->getGold(), kStartGold);
     }
+}
+
+/// How the saves on a full small disk went, from the process that ran them.
+enum FullDiskStep : int {
+    kFullDiskPassed = 0,
+    kNoOwnDisk = 77,
+    kFirstSaveFailed = 10,
+    kDiskNotFilled,
+    kFullSaveClaimedSuccess,
+    kProfileChanged,
+    kCopyLeftBehind,
+    kOldProfileLost,
+    kSaveAfterRoomFailed,
+    kNewProfileLost,
+};
+
+/// A disk of its own for this process: a small tmpfs over the writable folder, in a mount namespace
+/// of its own (the folder stays as it was for everyone else, and the disk goes with the process).
+bool mountSmallDisk(const fs::path& folder)
+{
+    if (::unshare(CLONE_NEWNS) != 0)
+        return false;
+    // Nothing mounted here may reach the mounts of other processes.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    return ::mount("ironhold-full", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+}
+
+/// Saves onto a small disk, fills it, saves again; the step that went wrong, or kFullDiskPassed.
+FullDiskStep saveOnAFullDisk(const fs::path& folder, const std::function<void()>& relaunch)
+{
+    if (!mountSmallDisk(folder))
+        return kNoOwnDisk;
+    relaunch();
+    UserData::getInstance()->addGold(kStartGold - UserData::getInstance()->getGold());
+    if (!UserData::getInstance()->saveData())
+        return kFirstSaveFailed;
+    const fs::path profile = folder / "user.xml";
+    std::ifstream in(profile, std::ios::binary);
+    const std::string old{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Every block left goes to a filler file.
+    {
+        std::ofstream filler(folder / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 64 && filler.write(block.data(), static_cast<std::streamsize>(block.size())); ++i)
+            filler.flush();
+    }
+    std::error_code ec;
+    if (fs::space(folder, ec).available > 0 && !ec)
+        return kDiskNotFilled;
+
+    UserData::getInstance()->addGold(1);
+    if (UserData::getInstance()->saveData())
+        return kFullSaveClaimedSuccess;
+    std::ifstream now(profile, std::ios::binary);
+    if (std::string(std::istreambuf_iterator<char>(now), std::istreambuf_iterator<char>()) != old)
+        return kProfileChanged;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.path().filename() != "user.xml" && entry.path().filename() != "filler")
+            return kCopyLeftBehind;
+    relaunch();
+    if (UserData::getInstance()->getGold() != kStartGold)
+        return kOldProfileLost;
+
+    // Room again: the next save goes through.
+    fs::remove(folder / "filler", ec);
+    UserData::getInstance()->addGold(1);
+    if (!UserData::getInstance()->saveData())
+        return kSaveAfterRoomFailed;
+    relaunch();
+    return UserData::getInstance()->getGold() == kStartGold + 1 ? kFullDiskPassed : kNewProfileLost;
+}
+
+TEST_F(KilledSaveTest, AFullSmallDiskLeavesTheOldProfileAndNoCopy)
+{
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0)
+        ::_exit(saveOnAFullDisk(root / "data", [this] { restartProcess(); }));
+    int status = 0;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFEXITED(status)) << "the saver died with signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == kNoOwnDisk)
+        GTEST_SKIP() << "this machine lets no process mount a disk of its own (no mount namespace)";
+    EXPECT_EQ(WEXITSTATUS(status), kFullDiskPassed) << "the step that went wrong (FullDiskStep)";
 }
 
 } // namespace
