@@ -263,9 +263,14 @@ protected:
         std::vector<std::string> args = {std::string(IRONHOLD_BINARY_DIR) + "/bin/ironhold", "--data-dir",
                                          (dir / "data").string(), "--package", IRONHOLD_PACKAGE_DIR};
         args.insert(args.end(), extra.begin(), extra.end());
+        // The window system's drivers, loaded and let go at run time, leave stale entries of dynamic
+        // thread-local storage that the leak check at exit trips over ("Tracer caught signal 11"); that
+        // storage is theirs, not the game's.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string sanitizer = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":intercept_tls_get_addr=0";
         return std::make_unique<Child>(args,
                                        std::vector<std::string>{"DISPLAY=" + screen->name(), "SDL_AUDIODRIVER=" + audioDriver,
-                                                                "WAYLAND_DISPLAY="},
+                                                                "WAYLAND_DISPLAY=", sanitizer},
                                        dir / "out", dir / "err");
     }
 
