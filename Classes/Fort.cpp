@@ -424,7 +424,7 @@ void Fort::showHitBurst(std::string_view prefix, engine::Vec2 centre, int count,
     if (frames.empty())
         return;
     // Sparks only show: when no frame is ever drawn they are not made, but their random draws are.
-    const bool shown = engine::Director::getInstance()->areFramesDrawn();
+    const bool shown = Res::effectsShown();
     // The sparks play one animation, each with an action of its own.
     engine::Animation* animation = shown ? Res::createAnimationWithFrames(frames, kFrameDelay, 1) : nullptr;
     for (int i = 0; i < count; ++i) {

@@ -2,6 +2,7 @@
 
 #include "Enemy.h"
 #include "Forts.h"
+#include "Res.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
@@ -42,7 +43,7 @@ void FortGun::demoFire(float)
 
 void FortGun::showMuzzleFlash()
 {
-    engine::Sprite* flash = engine::Sprite::create("res/fort_" + std::to_string(typeId) + "_fire.png");
+    engine::Sprite* flash = Res::createEffectSprite("res/fort_" + std::to_string(typeId) + "_fire.png");
     if (!flash)
         return;
     const engine::Size barrel = barrelSize();

@@ -1,6 +1,7 @@
 #include "GunTriple.h"
 
 #include "Bullet.h"
+#include "Res.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
@@ -49,7 +50,7 @@ void GunTriple::shoot(bool demo)
             bullet->setBullet(getAtk(), kHitRadius, speed, xplRaduis);
             launch(bullet, demo);
         }
-        if (engine::Sprite* flash = engine::Sprite::create(kFlashFile)) {
+        if (engine::Sprite* flash = Res::createEffectSprite(kFlashFile)) {
             flash->setAnchorPoint({0.5f, 0.0f});
             flash->setPosition(x, h - kFlashBelowTop);
             addChild(flash);

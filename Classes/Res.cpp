@@ -1,14 +1,43 @@
 #include "Res.h"
 
+#include "engine/base/ProcessState.h"
 #include "engine/content/Animate.h"
 #include "engine/content/Animation.h"
 #include "engine/content/AnimationCache.h"
 #include "engine/content/Sprite.h"
 #include "engine/content/SpriteFrameCache.h"
+#include "engine/content/TextureCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MissingAssets.h"
+#include "engine/scene/Director.h"
 
+#include <functional>
+#include <set>
 #include <string>
+
+namespace {
+
+/// Pictures of effects asked for while effects were not shown: asking again would change nothing.
+std::set<std::string, std::less<>> askedEffectPictures;
+const engine::ProcessStatic restoreAskedEffectPictures("Res asked effect pictures", [] { askedEffectPictures.clear(); });
+
+} // namespace
+
+bool Res::effectsShown()
+{
+    return engine::Director::getInstance()->areFramesDrawn();
+}
+
+engine::Sprite* Res::createEffectSprite(std::string_view file)
+{
+    if (effectsShown())
+        return engine::Sprite::create(file);
+    if (askedEffectPictures.find(file) == askedEffectPictures.end()) {
+        static_cast<void>(engine::TextureCache::getInstance()->addImage(file));
+        askedEffectPictures.emplace(file);
+    }
+    return nullptr;
+}
 
 Res::Frames Res::createFramesWithFrameName(std::string_view prefix)
 {

@@ -23,6 +23,13 @@ public:
     /// Loads the sheet first (once) when it exists; empty when it does not.
     static Frames createFramesWithPList(std::string_view plist, std::string_view prefix);
 
+    /// Whether effects that only show (sparks, flashes) are made: not when no frame is ever drawn.
+    static bool effectsShown();
+    /// A sprite of the picture for an effect that only shows; null when effects are not shown (the
+    /// picture is then only asked for, once, so a missing one is reported all the same) or it is missing.
+    /// Autoreleased.
+    static engine::Sprite* createEffectSprite(std::string_view file);
+
     /// Null for an empty list.
     static engine::SpriteFrame* getFirstFrame(const Frames& frames);
     /// A sprite showing the first frame, or null for an empty list. Autoreleased.

@@ -6,9 +6,11 @@
 #include "FortLaser.h"
 #include "FortNuclear.h"
 #include "Forts.h"
+#include "Res.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/platform/MissingAssets.h"
 
 #include "Common.h"
 
@@ -227,7 +229,7 @@ TEST_F(FortTest, TheMachineGunFlashesAtTheMuzzleAndSparksOnTheEnemy)
     EXPECT_EQ(fort->getGunSprite()->getChildrenCount(), 0u) << "the flash lasts 0.04 s";
 }
 
-TEST_F(FortTest, SparksNoFrameWillShowAreLeftOutButDrawTheSameRandomNumbers)
+TEST_F(FortTest, EffectsNoFrameWillShowAreLeftOutButDrawTheSameRandomNumbersAndAskForTheSamePictures)
 {
     MapBoard* board = startBattle();
     const auto sparks = [&] { return board->effectLayer->getChildrenCount(); };
@@ -244,6 +246,13 @@ TEST_F(FortTest, SparksNoFrameWillShowAreLeftOutButDrawTheSameRandomNumbers)
     Fort::showHitBurst("bullet_1_hit_", kFortAt, 5);
     EXPECT_EQ(random(0, 1 << 20), nextWhenDrawn);
     EXPECT_EQ(sparks(), before + 5) << "no spark is made when nothing is drawn";
+
+    EXPECT_EQ(Res::createEffectSprite("res/fort_1_fire.png"), nullptr);
+    EXPECT_EQ(Res::createEffectSprite("res/no_such_flash.png"), nullptr);
+    const std::vector<engine::MissingAssets::Entry> missing = engine::MissingAssets::entries();
+    EXPECT_TRUE(std::any_of(missing.begin(), missing.end(), [](const engine::MissingAssets::Entry& entry) {
+        return entry.kind == "image" && entry.name == "res/no_such_flash.png";
+    })) << "a missing picture is reported as when the flash is made";
 }
 
 TEST_F(FortTest, AnEnemyOnACoveredCellIsNeverChosen)
