@@ -82,58 +82,19 @@ int raduisOf(const BoardState& state, int fortId)
     return 0;
 }
 
-/// How often each cell of the board comes up on the routes, so that weighing every cell reads the routes
-/// once. Steps off the board (none in a real battle) are kept as they are.
-class RouteCells {
-public:
-    explicit RouteCells(const BoardState& state)
-    {
-        for (const std::vector<int>& route : state.routes)
-            for (int step : route) {
-                if (!onBoard(step)) {
-                    _offBoard.push_back(step);
-                    continue;
-                }
-                if (_counts[static_cast<std::size_t>(step)]++ == 0)
-                    _cells.push_back(step);
-            }
-    }
-
-    bool contains(int cell) const
-    {
-        if (onBoard(cell))
-            return _counts[static_cast<std::size_t>(cell)] > 0;
-        return std::find(_offBoard.begin(), _offBoard.end(), cell) != _offBoard.end();
-    }
-
-    /// routeCoverage's count: each route cell within reach, as often as the routes pass it.
-    int coverage(int cell, int raduis) const
-    {
-        const float reach = static_cast<float>(raduis);
-        int covered = 0;
-        if (onBoard(cell)) {
-            const std::array<float, kBoardCells>& from = centreDistances()[static_cast<std::size_t>(cell)];
-            for (int step : _cells)
-                covered += from[static_cast<std::size_t>(step)] <= reach ? _counts[static_cast<std::size_t>(step)] : 0;
-        } else {
-            for (int step : _cells)
-                covered += centreDistance(cell, step) <= reach ? _counts[static_cast<std::size_t>(step)] : 0;
-        }
-        for (int step : _offBoard)
-            covered += centreDistance(cell, step) <= reach ? 1 : 0;
-        return covered;
-    }
-
-private:
-    std::array<int, kBoardCells> _counts{};
-    std::vector<int> _cells;
-    std::vector<int> _offBoard;
-};
+/// The state's route weights: the kept ones, or ones worked out into `local`.
+const RouteWeights& weightsOf(const BoardState& state, std::optional<RouteWeights>& local)
+{
+    if (state.routeWeights)
+        return *state.routeWeights;
+    return local.emplace(state.routes);
+}
 
 /// The free cell off every route that covers most route cells for `offer`; -1 when none covers any.
 int bestFreeCell(const BoardState& state, const FortOffer& offer)
 {
-    const RouteCells routes(state);
+    std::optional<RouteWeights> local;
+    const RouteWeights& routes = weightsOf(state, local);
     int bestCell = -1;
     int bestCoverage = 0;
     for (int cell = 0; cell < kBoardCells; ++cell) {
@@ -150,9 +111,61 @@ int bestFreeCell(const BoardState& state, const FortOffer& offer)
 
 } // namespace
 
+RouteWeights::RouteWeights(const std::vector<std::vector<int>>& routes)
+{
+    for (const std::vector<int>& route : routes)
+        for (int step : route) {
+            if (!onBoard(step)) {
+                _offBoard.push_back(step);
+                continue;
+            }
+            if (_counts[static_cast<std::size_t>(step)]++ == 0)
+                _cells.push_back(step);
+        }
+}
+
+bool RouteWeights::contains(int cell) const
+{
+    if (onBoard(cell))
+        return _counts[static_cast<std::size_t>(cell)] > 0;
+    return std::find(_offBoard.begin(), _offBoard.end(), cell) != _offBoard.end();
+}
+
+int RouteWeights::coverage(int cell, int raduis) const
+{
+    if (!onBoard(cell))
+        return countCoverage(cell, raduis);
+    auto known = std::find_if(_byReach.begin(), _byReach.end(), [raduis](const auto& reach) { return reach.first == raduis; });
+    if (known == _byReach.end()) {
+        std::array<int, kBoardCells> table{};
+        for (int each = 0; each < kBoardCells; ++each)
+            table[static_cast<std::size_t>(each)] = countCoverage(each, raduis);
+        known = _byReach.insert(_byReach.end(), {raduis, table});
+    }
+    return known->second[static_cast<std::size_t>(cell)];
+}
+
+int RouteWeights::countCoverage(int cell, int raduis) const
+{
+    const float reach = static_cast<float>(raduis);
+    int covered = 0;
+    if (onBoard(cell)) {
+        const std::array<float, kBoardCells>& from = centreDistances()[static_cast<std::size_t>(cell)];
+        for (int step : _cells)
+            covered += from[static_cast<std::size_t>(step)] <= reach ? _counts[static_cast<std::size_t>(step)] : 0;
+    } else {
+        for (int step : _cells)
+            covered += centreDistance(cell, step) <= reach ? _counts[static_cast<std::size_t>(step)] : 0;
+    }
+    for (int step : _offBoard)
+        covered += centreDistance(cell, step) <= reach ? 1 : 0;
+    return covered;
+}
+
 int routeCoverage(const BoardState& state, int cell, int raduis)
 {
-    return RouteCells(state).coverage(cell, raduis);
+    std::optional<RouteWeights> local;
+    return weightsOf(state, local).coverage(cell, raduis);
 }
 
 namespace {
@@ -183,7 +196,8 @@ std::optional<int> chooseSale(const BoardState& state)
         return std::nullopt;
     // Whether some offer has a free cell to go to does not depend on the fort sold: asked at most once.
     std::optional<bool> roomElsewhere;
-    const RouteCells routes(state);
+    std::optional<RouteWeights> local;
+    const RouteWeights& routes = weightsOf(state, local);
     for (int cell = 0; cell < kBoardCells; ++cell) {
         const CellState& here = state.cells[static_cast<std::size_t>(cell)];
         if (here.fortId == 0 || routes.coverage(cell, raduisOf(state, here.fortId)) > 0)
@@ -202,7 +216,8 @@ std::optional<int> chooseUpgrade(const BoardState& state)
     std::optional<int> best;
     int bestCoverage = -1;
     int bestCost = 0;
-    const RouteCells routes(state);
+    std::optional<RouteWeights> local;
+    const RouteWeights& routes = weightsOf(state, local);
     for (int cell = 0; cell < kBoardCells; ++cell) {
         const CellState& here = state.cells[static_cast<std::size_t>(cell)];
         if (here.fortId == 0 || here.fortLevel >= kLastFortLevel || here.upgradeCost > state.gold)

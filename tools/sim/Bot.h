@@ -6,6 +6,7 @@
 #include "engine/base/Math.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <string_view>
@@ -69,10 +70,36 @@ struct PropState {
     int price = 0;
 };
 
+/// How often each cell comes up on a set of routes, and how many route cells each cell's centre has
+/// within a reach, worked out once per reach and kept: the bot weighs the same cells at every move
+/// while the routes stay as they are. Not for two threads at once.
+class RouteWeights {
+public:
+    explicit RouteWeights(const std::vector<std::vector<int>>& routes);
+
+    /// Whether a route passes the cell.
+    bool contains(int cell) const;
+    /// Route cells within `raduis` of the cell's centre, each as often as the routes pass it.
+    int coverage(int cell, int raduis) const;
+
+private:
+    int countCoverage(int cell, int raduis) const;
+
+    std::array<int, kBoardCells> _counts{};
+    std::vector<int> _cells;
+    /// Steps off the board (none in a real battle), kept as they are.
+    std::vector<int> _offBoard;
+    /// Each reach asked so far and every board cell's coverage at it.
+    mutable std::vector<std::pair<int, std::array<int, kBoardCells>>> _byReach;
+};
+
 struct BoardState {
     std::array<CellState, kBoardCells> cells{};
     /// Routes ground enemies walk, as cell indices from the entry to the cell in front of the gun.
     std::vector<std::vector<int>> routes;
+    /// The weights of `routes` when the looker keeps them from step to step; worked out from `routes`
+    /// for each question when null.
+    std::shared_ptr<const RouteWeights> routeWeights;
     /// Equipped fort types, in slot order.
     std::vector<FortOffer> offers;
     /// Board-space positions of the live enemies.

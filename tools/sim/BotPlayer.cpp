@@ -121,6 +121,7 @@ void BotPlayer::refreshRoutes(MapBoard& board)
         path.insert(path.begin(), entry.cell);
         _routes.push_back(std::move(path));
     }
+    _routeWeights = std::make_shared<const RouteWeights>(_routes);
 }
 
 BoardState BotPlayer::look(MapBoard& board)
@@ -136,6 +137,7 @@ BoardState BotPlayer::look(MapBoard& board)
 void BotPlayer::lookAtForts(const MapBoard& board, BoardState& state) const
 {
     state.routes = _routes;
+    state.routeWeights = _routeWeights;
     state.offers = _offers;
     for (int cell = 0; cell < kBoardCells; ++cell) {
         const MapGrid* grid = board.getGridByIndex(cell);

@@ -3,6 +3,7 @@
 #include "Bot.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <typeinfo>
@@ -61,6 +62,8 @@ private:
     std::vector<FortOffer> _offers;
     std::vector<Entry> _entries;
     std::vector<std::vector<int>> _routes;
+    /// The weights of `_routes`, made again with them.
+    std::shared_ptr<const RouteWeights> _routeWeights;
     /// The forts the routes were found with (cell * 16 + type), to notice when to find them again.
     std::vector<int> _routeForts{-1};
     /// The forts standing now, read into the same buffer whenever a fort has come or gone.
