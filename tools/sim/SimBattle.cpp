@@ -14,6 +14,7 @@
 #include "PopBase.h"
 #include "PopReachAchieveWin.h"
 #include "PublicPopWin.h"
+#include "Sys.h"
 #include "SysMap.h"
 #include "UserData.h"
 
@@ -187,6 +188,9 @@ void setUpEngine(const SimOptions& options, const std::string& packageDir, const
     director->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
     director->setFramesDrawn(!options.screenshots.empty());
     loadBattleSheets();
+    // The launch's menus have read the game's tables and the profile before any battle.
+    Sys::getInstance();
+    UserData::getInstance();
     // Nobody is there to tap the guide's steps away: the simulator plays the first stage without it.
     NewbieGuide::getInstance()->setEnabled(false);
 }
