@@ -49,12 +49,13 @@ std::string withUnixLineEnds(std::string_view xml)
 {
     std::string out;
     out.reserve(xml.size());
-    for (std::size_t i = 0; i < xml.size(); ++i) {
-        if (xml[i] != '\r')
-            out += xml[i];
-        else if (i + 1 >= xml.size() || xml[i + 1] != '\n')
-            out += '\n';
+    // Copied a stretch at a time: nearly every file has no '\r' at all.
+    std::size_t from = 0;
+    for (std::size_t cr = xml.find('\r'); cr != std::string_view::npos; cr = xml.find('\r', from)) {
+        out.append(xml.substr(from, cr - from)).push_back('\n');
+        from = cr + 1 < xml.size() && xml[cr + 1] == '\n' ? cr + 2 : cr + 1;
     }
+    out.append(xml.substr(from));
     return out;
 }
 
