@@ -288,13 +288,14 @@ bool Enemy::detectCollision(engine::Vec2 point, int extraRadius)
 {
     if (isEscaped)
         return false;
-    if (MapGrid* grid = getGrid(); grid && grid->getCover() > 0)
-        return false;
+    // Nearly every enemy a shot asks about is far away: that is seen before the cell is looked up.
     const engine::Vec2 pos = getPos();
     const float reach = static_cast<float>(radius + extraRadius);
     const float dx = point.x - pos.x;
     const float dy = point.y - pos.y;
     if (std::abs(dx) > reach || std::abs(dy) > reach)
+        return false;
+    if (MapGrid* grid = getGrid(); grid && grid->getCover() > 0)
         return false;
     return std::hypot(dx, dy) <= reach;
 }
