@@ -26,14 +26,18 @@ std::uint8_t mulDiv255(unsigned a, unsigned b)
     return std::uint8_t((t + (t >> 8)) >> 8);
 }
 
-// Two JPEG faults of the decoder: it builds each Huffman table in a 257-entry array without checking
-// that the code counts add up to at most 256, and it decodes a scan with a table that was never
-// defined, reading past its arrays. Walks the segments the way the decoder reads them (a byte past the
-// end reads as 0) and refuses such files.
+// Three JPEG faults of the decoder: it builds each Huffman table in a 257-entry array without checking
+// that the code counts add up to at most 256, it decodes a scan with a Huffman table that was never
+// defined, reading past its arrays, and it scales by a quantisation table that was never defined,
+// whose values are whatever its fresh memory held (pixels that differ from run to run, products that
+// overflow). Walks the segments the way the decoder reads them (a byte past the end reads as 0) and
+// refuses such files.
 bool jpegTablesAreSafe(const std::uint8_t* data, std::size_t size)
 {
     auto byteAt = [&](std::size_t i) -> std::size_t { return i < size ? data[i] : 0; };
     bool defined[2][4] = {};  // [DC, AC][table]
+    bool quantised[4] = {};
+    std::size_t frameQuant[256] = {};  // the frame's quantisation table of each component id, +1
     bool progressive = false;
     std::size_t i = 2;
     while (i + 1 < size) {
@@ -49,8 +53,15 @@ bool jpegTablesAreSafe(const std::uint8_t* data, std::size_t size)
             continue;
         }
         const std::size_t end = i + 2 + (byteAt(i + 2) << 8 | byteAt(i + 3));
-        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2)
+        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
             progressive = marker == 0xC2;
+            for (std::size_t c = 0, at = i + 10; c < byteAt(i + 9); ++c, at += 3)
+                frameQuant[byteAt(at)] = byteAt(at + 2) + 1;
+        }
+        // 8-bit tables take 1 + 64 bytes, 16-bit ones 1 + 128; slots above 3 the decoder refuses.
+        for (std::size_t table = i + 4; marker == 0xDB && table < end; table += byteAt(table) >> 4 ? 129 : 65)
+            if (const std::size_t slot = byteAt(table) & 15; slot < 4)
+                quantised[slot] = true;
         for (std::size_t table = i + 4; marker == 0xC4 && table < end;) {
             std::size_t codes = 0;
             for (std::size_t k = 1; k <= 16; ++k)
@@ -69,6 +80,9 @@ bool jpegTablesAreSafe(const std::uint8_t* data, std::size_t size)
             for (std::size_t c = 0; c < components; ++c) {
                 const std::size_t dcSlot = byteAt(i + 6 + 2 * c) >> 4, acSlot = byteAt(i + 6 + 2 * c) & 15;
                 if ((dc && dcSlot < 4 && !defined[0][dcSlot]) || (ac && acSlot < 4 && !defined[1][acSlot]))
+                    return false;
+                const std::size_t quant = frameQuant[byteAt(i + 5 + 2 * c)];
+                if (quant >= 1 && quant <= 4 && !quantised[quant - 1])
                     return false;
             }
         }
@@ -161,7 +175,7 @@ bool Image::readImageSize(const std::uint8_t* data, std::size_t size, int& width
     if (format == Format::Other)
         return false;
     if (format == Format::Jpeg && !jpegTablesAreSafe(data, size)) {
-        log("Image: a JPEG Huffman table is damaged or missing");
+        log("Image: a JPEG Huffman or quantisation table is damaged or missing");
         return false;
     }
     if (format == Format::Png && !pngChunksAreSafe(data, size)) {

@@ -82,7 +82,7 @@ TEST(Image, BytesThatAreNoPictureLeaveAnEmptyImage)
     }
 }
 
-TEST(Image, JpegsWithDamagedOrMissingHuffmanTablesAreRefused)
+TEST(Image, JpegsWithDamagedOrMissingTablesAreRefused)
 {
     std::vector<std::uint8_t> rgb(8 * 8 * 3, 120);
     std::vector<std::uint8_t> jpeg;
@@ -110,12 +110,21 @@ TEST(Image, JpegsWithDamagedOrMissingHuffmanTablesAreRefused)
     ASSERT_NE(scan, undefinedTable.end());
     for (int c = 0; c < scan[4]; ++c)
         scan[6 + 2 * c] = 0x23;
+    // The frame scales every component by quantisation table 3, which no segment defines: the decoder
+    // used whatever its fresh memory held.
+    std::vector<std::uint8_t> undefinedQuantisation = jpeg;
+    const std::uint8_t frameMarker[] = {0xFF, 0xC0};
+    auto frame = std::search(undefinedQuantisation.begin(), undefinedQuantisation.end(), std::begin(frameMarker),
+                             std::end(frameMarker));
+    ASSERT_NE(frame, undefinedQuantisation.end());
+    for (int c = 0; c < frame[9]; ++c)
+        frame[12 + 3 * c] = 3;
 
-    for (const std::vector<std::uint8_t>* damaged : {&tooManyCodes, &undefinedTable}) {
+    for (const std::vector<std::uint8_t>* damaged : {&tooManyCodes, &undefinedTable, &undefinedQuantisation}) {
         engine::LogCapture log;
         EXPECT_FALSE(image.initWithImageData(damaged->data(), damaged->size()));
         EXPECT_TRUE(image.empty());
-        EXPECT_TRUE(log.contains("JPEG Huffman table is damaged or missing"));
+        EXPECT_TRUE(log.contains("JPEG Huffman or quantisation table is damaged or missing"));
     }
 }
 
