@@ -264,10 +264,12 @@ protected:
                                          (dir / "data").string(), "--package", IRONHOLD_PACKAGE_DIR};
         args.insert(args.end(), extra.begin(), extra.end());
         // The window system's drivers, loaded and let go at run time, leave stale entries of dynamic
-        // thread-local storage that the leak check at exit trips over ("Tracer caught signal 11"); that
-        // storage is theirs, not the game's.
+        // thread-local storage that the leak check at exit trips over ("Tracer caught signal 11"), now
+        // and then even without intercepting their lookups, failing a window that ran well. That storage
+        // is theirs, not the game's; the game's leaks are checked in every headless run of the suite.
         const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string sanitizer = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":intercept_tls_get_addr=0";
+        const std::string sanitizer =
+            "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":intercept_tls_get_addr=0:detect_leaks=0";
         return std::make_unique<Child>(args,
                                        std::vector<std::string>{"DISPLAY=" + screen->name(), "SDL_AUDIODRIVER=" + audioDriver,
                                                                 "WAYLAND_DISPLAY=", sanitizer},
